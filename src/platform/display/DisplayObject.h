@@ -80,6 +80,9 @@ public:
     bool mouseEnabled() const { return mouseEnabled_; }
     void setMouseEnabled(bool v) { mouseEnabled_ = v; }
 
+    // The text a text leaf shows, for tools that inspect the tree; null for other objects.
+    virtual const std::string* displayedText() const { return nullptr; }
+
     // The content a leaf draws; containers draw their children instead.
     virtual const Art* art() const { return nullptr; }
     // A point in this object's space that lands on its own content.

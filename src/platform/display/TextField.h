@@ -31,6 +31,7 @@ public:
     void setBox(double boxWidth, double boxHeight);
 
     const Art* art() const override;
+    const std::string* displayedText() const override { return &text_; }
 
 private:
     void relayout();

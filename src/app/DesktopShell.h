@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/FrameRenderer.h"
+#include "platform/app/Runtime.h"
+
+// The game in a resizable window: SDL events become touch points, keys and activation; frames
+// are drawn by the renderer and shown with show-all scaling.
+class DesktopShell {
+public:
+    struct Options {
+        // Quit after this many frames (0: run until the window closes).
+        std::uint64_t quitAfterFrames = 0;
+        // When quitting, save what the window shows as PNG.
+        std::string windowShot;
+    };
+
+    DesktopShell(platform::Runtime& runtime, Options options);
+    ~DesktopShell();
+    DesktopShell(const DesktopShell&) = delete;
+    DesktopShell& operator=(const DesktopShell&) = delete;
+
+    // False with a log line when no window can be opened.
+    bool open();
+    // Runs until the program quits; the exit code.
+    int run();
+
+private:
+    void handle(const SDL_Event& event);
+    void handleWindow(const SDL_WindowEvent& event);
+    void handleFinger(const SDL_TouchFingerEvent& event);
+    platform::Point windowToStage(double windowX, double windowY) const;
+    void present();
+    bool saveWindowShot();
+
+    platform::Runtime& runtime_;
+    Options options_;
+    FrameRenderer frames_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFingerPoint_ = 1;
+    bool mouseDown_ = false;
+};

@@ -1,0 +1,158 @@
+#include "app/HeadlessDriver.h"
+
+#include <charconv>
+#include <sstream>
+
+#include "app/DisplayPath.h"
+#include "app/FrameRenderer.h"
+
+using nlohmann::json;
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool parseNumber(const std::string& text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+json error(const std::string& message) { return {{"error", message}}; }
+
+}  // namespace
+
+void HeadlessDriver::run(std::istream& in, std::ostream& out) {
+    for (std::string line; !finished_ && std::getline(in, line);) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#') continue;
+        out << execute(line).dump() << '\n' << std::flush;
+        if (runtime_.application().quitRequested()) finished_ = true;
+    }
+}
+
+json HeadlessDriver::execute(const std::string& line) {
+    auto words = splitWords(line);
+    if (words.empty()) return error("empty command");
+    const std::string& command = words[0];
+    double n = 0;
+    if (command == "frames" || command == "ms") {
+        if (words.size() != 2 || !parseNumber(words[1], n) || n < 0) {
+            return error(command + " takes one number that is not negative");
+        }
+        if (command == "frames") {
+            runtime_.runFrames(static_cast<int>(n));
+        } else {
+            runtime_.advanceManual(n);
+        }
+        return {{"clock", runtime_.clock().nowMs()}, {"frames", runtime_.stage().frameCount()}};
+    }
+    if (command == "tap") return tap(words);
+    if (command == "down" || command == "move" || command == "up") return touch(words);
+    if (command == "key" || command == "keydown" || command == "keyup") return key(words);
+    if (command == "deactivate" || command == "activate") {
+        runtime_.application().setActive(command == "activate");
+        return {{"active", runtime_.application().isActive()}};
+    }
+    if (command == "shot") return shot(words);
+    if (command == "dump") return dump(words);
+    if (command == "store") {
+        auto store = runtime_.stores().open(words.size() > 1 ? words[1] : "game");
+        if (!store) return error("no store of that name");
+        return store->data();
+    }
+    if (command == "sounds") {
+        json list = json::array();
+        for (const auto& p : runtime_.sound().takeRecordedPlaybacks()) {
+            list.push_back({{"name", p.name},
+                            {"volume", p.volume},
+                            {"startMs", p.startMs},
+                            {"loops", p.loops}});
+        }
+        return {{"sounds", list}};
+    }
+    if (command == "state") return state();
+    if (command == "quit") {
+        finished_ = true;
+        return {{"quit", true}};
+    }
+    return error("unknown command: " + command);
+}
+
+json HeadlessDriver::tap(const std::vector<std::string>& words) {
+    platform::Point at;
+    if (words.size() == 3) {
+        if (!parseNumber(words[1], at.x) || !parseNumber(words[2], at.y)) {
+            return error("tap takes a path or two numbers");
+        }
+    } else if (words.size() == 2) {
+        auto* target = resolveDisplayPath(*runtime_.stage().root(), words[1]);
+        if (!target) return error("nothing at " + words[1]);
+        if (!isShownOnStage(*target)) return error(words[1] + " is not visible");
+        platform::Rect r = target->getBounds(nullptr);
+        at = {r.x + r.width / 2, r.y + r.height / 2};
+    } else {
+        return error("tap takes a path or two numbers");
+    }
+    auto& touches = runtime_.stage().touches();
+    auto hit = touches.targetAt(at);
+    touches.touchBegin(0, at, true);
+    touches.touchEnd(0, at, true);
+    touches.leave(0);
+    return {{"tap", {at.x, at.y}}, {"target", hit ? hit->name() : ""}};
+}
+
+json HeadlessDriver::touch(const std::vector<std::string>& words) {
+    double id = 0;
+    platform::Point at;
+    if (words.size() != 4 || !parseNumber(words[1], id) || !parseNumber(words[2], at.x) ||
+        !parseNumber(words[3], at.y)) {
+        return error(words[0] + " takes ID X Y");
+    }
+    int point = static_cast<int>(id);
+    bool primary = point == 0;
+    auto& touches = runtime_.stage().touches();
+    if (words[0] == "down") touches.touchBegin(point, at, primary);
+    if (words[0] == "move") touches.touchMove(point, at, primary);
+    if (words[0] == "up") {
+        touches.touchEnd(point, at, primary);
+        touches.leave(point);
+    }
+    auto hit = touches.targetAt(at);
+    return {{words[0], {point, at.x, at.y}}, {"target", hit ? hit->name() : ""}};
+}
+
+json HeadlessDriver::key(const std::vector<std::string>& words) {
+    if (words.size() != 2) return error(words[0] + " takes a key name");
+    auto& app = runtime_.application();
+    if (words[0] != "keyup") app.keyDown(words[1]);
+    if (words[0] != "keydown") app.keyUp(words[1]);
+    return {{words[0], words[1]}, {"quit", app.quitRequested()}};
+}
+
+json HeadlessDriver::shot(const std::vector<std::string>& words) {
+    if (words.size() != 2) return error("shot takes a file name");
+    FrameRenderer renderer(runtime_.stage());
+    if (!renderer.renderFrame().writePng(words[1])) return error("cannot write " + words[1]);
+    return {{"shot", words[1]}};
+}
+
+json HeadlessDriver::dump(const std::vector<std::string>& words) {
+    auto& root = *runtime_.stage().root();
+    if (words.size() == 1) return dumpDisplayTree(root);
+    auto* node = resolveDisplayPath(root, words[1]);
+    if (!node) return error("nothing at " + words[1]);
+    return dumpDisplayTree(*node);
+}
+
+json HeadlessDriver::state() {
+    json j = {{"clock", runtime_.clock().nowMs()},
+              {"unixTime", runtime_.clock().unixTime()},
+              {"frames", runtime_.stage().frameCount()},
+              {"frameRate", runtime_.stage().frameRate()}};
+    for (auto& reporter : reporters_) reporter(j);
+    return j;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/Runtime.h"
+
+// Runs the program on the manual clock from driver commands, one a line; answers one JSON
+// object a line.
+class HeadlessDriver {
+public:
+    using StateReporter = std::function<void(nlohmann::json&)>;
+
+    explicit HeadlessDriver(platform::Runtime& runtime) : runtime_(runtime) {}
+
+    // Later parts of the program add their own fields to the `state` answer.
+    void addStateReporter(StateReporter reporter) { reporters_.push_back(std::move(reporter)); }
+
+    // Reads commands until `quit`, the end of input or the program quitting.
+    void run(std::istream& in, std::ostream& out);
+    // One command; the answer to print.
+    nlohmann::json execute(const std::string& line);
+    bool finished() const { return finished_; }
+
+private:
+    nlohmann::json tap(const std::vector<std::string>& words);
+    nlohmann::json touch(const std::vector<std::string>& words);
+    nlohmann::json key(const std::vector<std::string>& words);
+    nlohmann::json shot(const std::vector<std::string>& words);
+    nlohmann::json dump(const std::vector<std::string>& words);
+    nlohmann::json state();
+
+    platform::Runtime& runtime_;
+    std::vector<StateReporter> reporters_;
+    bool finished_ = false;
+};

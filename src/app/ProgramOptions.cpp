@@ -1,0 +1,57 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+#include <cstring>
+
+std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::string& error) {
+    ProgramOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (arg == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (arg == "--platform") {
+            if (!value(o.platform)) return std::nullopt;
+            if (o.platform != "desktop" && o.platform != "ios" && o.platform != "android") {
+                error = "--platform takes desktop, ios or android, not " + o.platform;
+                return std::nullopt;
+            }
+        } else if (arg == "--window-shot") {
+            if (!value(o.windowShot)) return std::nullopt;
+        } else if (arg == "--seed" || arg == "--quit-after-frames") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            std::uint64_t& target = arg == "--seed" ? o.seed : o.quitAfterFrames;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), target);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                error = arg + " takes a whole number, not " + text;
+                return std::nullopt;
+            }
+            if (arg == "--seed") o.seedGiven = true;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* ProgramOptions::usage() {
+    return "usage: zpcat [--headless [--script FILE]] [--seed N] [--data-dir DIR] [--log FILE]\n"
+           "             [--platform desktop|ios|android] [--quit-after-frames N] [--window-shot FILE]\n";
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asks of the program.
+struct ProgramOptions {
+    bool headless = false;
+    std::string script;  // empty: read driver commands from standard input
+    std::uint64_t seed = 0;
+    bool seedGiven = false;
+    std::string dataDir;
+    std::string logFile;
+    std::string platform = "desktop";  // desktop, ios or android
+    bool help = false;
+    // For checks of the window path: quit after N frames and save what the window shows.
+    std::uint64_t quitAfterFrames = 0;
+    std::string windowShot;
+
+    // Nullopt with an error text for a bad command line.
+    static std::optional<ProgramOptions> parse(int argc, char** argv, std::string& error);
+    static const char* usage();
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+// Turns raw touch points (fingers, or the mouse as touch point 0) into touch events on the
+// topmost touchable object: begin, move, end, tap (begin and end on the same object; the
+// primary point's tap is also a click), over and out, roll-over and roll-out.
+class TouchRouter {
+public:
+    explicit TouchRouter(std::shared_ptr<DisplayObject> root) : root_(std::move(root)) {}
+
+    void setRoot(std::shared_ptr<DisplayObject> root);
+    // Points are in the global space (stage pixels).
+    void touchBegin(int id, Point point, bool primary);
+    void touchMove(int id, Point point, bool primary);
+    void touchEnd(int id, Point point, bool primary);
+    // A pointer moving with no touch down (the mouse hovering); only over/out events.
+    void hover(int id, Point point);
+    // The point is gone (a finger lifted, the mouse left the window).
+    void leave(int id);
+
+    // The object a point would touch: the topmost touchable one, or the root.
+    std::shared_ptr<DisplayObject> targetAt(Point point) const;
+    bool isDown(int id) const;
+
+private:
+    struct PointState {
+        std::weak_ptr<DisplayObject> beginTarget;
+        std::weak_ptr<DisplayObject> over;
+        bool down = false;
+        bool primary = false;
+    };
+    void moveOver(int id, PointState& state, const std::shared_ptr<DisplayObject>& target,
+                  Point point);
+    void send(DisplayObject& target, const char* type, bool bubbles, int id, bool primary,
+              Point point);
+
+    std::shared_ptr<DisplayObject> root_;
+    std::map<int, PointState> points_;
+};
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+#include "platform/graphics/BitmapData.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The first child of `tree` (a dump) with that name.
+const json* childNamed(const json& tree, const std::string& name) {
+    for (const auto& c : tree["children"]) {
+        if (c["name"] == name) return &c;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(HeadlessDriver, FramesAndMillisecondsRunTheManualClockWithTimersInBetween) {
+    auto run = ProgramRun::headless({"frames 60", "ms 2500", "state", "dump seconds"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 4u);
+    EXPECT_NEAR(run.answers[0]["clock"].get<double>(), 1000, 1e-6);
+    EXPECT_EQ(run.answers[0]["frames"], 60);
+    const json& state = run.answers[2];
+    EXPECT_NEAR(state["clock"].get<double>(), 3500, 1e-6);
+    EXPECT_EQ(state["frames"], 210);
+    EXPECT_EQ(state["frameRate"], 60);
+    // The test stage's one-second timer has fired three times.
+    EXPECT_EQ(run.answers[3]["text"], "3 s");
+}
+
+TEST(HeadlessDriver, TapByPathReachesTheButtonAndItsSoundIsRecorded) {
+    auto run = ProgramRun::headless(
+        {"frames 1", "tap button", "tap button", "dump taps", "sounds", "sounds"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 6u);
+    EXPECT_EQ(run.answers[1]["target"], "button");
+    EXPECT_EQ(run.answers[3]["text"], "taps: 2");
+    const json& sounds = run.answers[4]["sounds"];
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0]["name"], "chime");
+    EXPECT_DOUBLE_EQ(sounds[0]["volume"].get<double>(), 0.8);
+    EXPECT_TRUE(run.answers[5]["sounds"].empty());  // only what came since the last ask
+}
+
+TEST(HeadlessDriver, RawTouchPointsAndTapsAtStagePoints) {
+    // The button lies at the stage's centre; a press that slides off it is no tap.
+    auto run = ProgramRun::headless({"down 0 568 320", "move 0 10 10", "up 0 10 10", "dump taps",
+                                     "tap 568 320", "dump taps"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.answers[0]["target"], "button");
+    EXPECT_EQ(run.answers[3]["text"], "taps: 0");
+    EXPECT_EQ(run.answers[5]["text"], "taps: 1");
+}
+
+TEST(HeadlessDriver, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
+    auto run = ProgramRun::headless(
+        {"fly away", "tap no.such.thing", "frames many", "down 1 2", "dump nothing", "state"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 6u);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(run.answers[i].contains("error")) << i;
+    EXPECT_TRUE(run.answers[5].contains("clock"));
+}
+
+TEST(HeadlessDriver, BackKeyQuitsAndActivationIsReported) {
+    auto run = ProgramRun::headless({"deactivate", "activate", "key back", "state"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 3u);  // nothing after the quit
+    EXPECT_EQ(run.answers[0]["active"], false);
+    EXPECT_EQ(run.answers[1]["active"], true);
+    EXPECT_EQ(run.answers[2]["quit"], true);
+}
+
+TEST(HeadlessDriver, ShotWritesThePictureOfTheStage) {
+    TempDir dir;
+    std::string png = dir.file("stage.png");
+    auto run = ProgramRun::headless({"frames 120", "shot " + png, "dump"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_EQ(run.answers[1]["shot"], png);
+    auto picture = platform::BitmapData::readPng(png);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1136);
+    EXPECT_EQ(picture->height(), 640);
+    // Sky at the top right, grass at the bottom right.
+    EXPECT_EQ(picture->getPixel32(1100, 300) & 0xffffff, 0x87ceebu);
+    EXPECT_EQ(picture->getPixel32(1100, 600) & 0xffffff, 0x6ab04cu);
+    const json& tree = run.answers[2];
+    ASSERT_TRUE(childNamed(tree, "blinker"));
+    EXPECT_EQ((*childNamed(tree, "blinker"))["pages"], 4);
+}

@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "ProgramRun.h"
+#include "platform/graphics/BitmapData.h"
+
+// The real window path: SDL window, event loop, presenting frames, under a virtual X server.
+TEST(DesktopWindow, RunsTheStageInAWindowUnderXvfb) {
+    TempDir dir;
+    std::string png = dir.file("window.png");
+    auto run = ProgramRun::command("xvfb-run -a -s '-screen 0 1280x800x24' " +
+                                   std::string(ZPCAT_EXE) + " --data-dir " + dir.file("data") +
+                                   " --quit-after-frames 90 --window-shot " + png);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    auto shot = platform::BitmapData::readPng(png);
+    ASSERT_TRUE(shot) << run.log;
+    // The window opens at the stage's size, so the stage fills it.
+    EXPECT_EQ(shot->width(), 1136);
+    EXPECT_EQ(shot->height(), 640);
+    EXPECT_EQ(shot->getPixel32(1100, 300) & 0xffffff, 0x87ceebu);
+}
