@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class StoreWriter;
+
+// One named set of saved values, held in memory as a JSON object and saved as
+// "<data dir>/<name>.json". Obtain stores from a StoreDirectory.
+class Store {
+public:
+    Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer);
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    nlohmann::json& data() { return data_; }
+    const nlohmann::json& data() const { return data_; }
+
+    // Queues the current values for saving and returns at once. False when they cannot be saved:
+    // the folder cannot be created or the values are no longer a JSON object. Failures of the
+    // write itself are reported by StoreDirectory::poll() and drain().
+    bool flush();
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    nlohmann::json data_;
+    std::shared_ptr<StoreWriter> writer_;
+};
+
+}  // namespace platform
