@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "app/DisplayPath.h"
-#include "app/FrameRenderer.h"
 
 using nlohmann::json;
 
@@ -49,6 +48,11 @@ json HeadlessDriver::execute(const std::string& line) {
             runtime_.advanceManual(n);
         }
         return {{"clock", runtime_.clock().nowMs()}, {"frames", runtime_.stage().frameCount()}};
+    }
+    if (command == "unixtime") {
+        if (words.size() != 2 || !parseNumber(words[1], n)) return error("unixtime takes seconds");
+        runtime_.manualClock()->setUnixTime(n);
+        return {{"unixTime", runtime_.clock().unixTime()}};
     }
     if (command == "tap") return tap(words);
     if (command == "down" || command == "move" || command == "up") return touch(words);
@@ -135,8 +139,7 @@ json HeadlessDriver::key(const std::vector<std::string>& words) {
 
 json HeadlessDriver::shot(const std::vector<std::string>& words) {
     if (words.size() != 2) return error("shot takes a file name");
-    FrameRenderer renderer(runtime_.stage());
-    if (!renderer.renderFrame().writePng(words[1])) return error("cannot write " + words[1]);
+    if (!frames_.renderFrame().writePng(words[1])) return error("cannot write " + words[1]);
     return {{"shot", words[1]}};
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/FrameRenderer.h"
 #include "platform/app/Runtime.h"
 
 // Runs the program on the manual clock from driver commands, one a line; answers one JSON
@@ -16,7 +17,8 @@ class HeadlessDriver {
 public:
     using StateReporter = std::function<void(nlohmann::json&)>;
 
-    explicit HeadlessDriver(platform::Runtime& runtime) : runtime_(runtime) {}
+    explicit HeadlessDriver(platform::Runtime& runtime)
+        : runtime_(runtime), frames_(runtime.stage()) {}
 
     // Later parts of the program add their own fields to the `state` answer.
     void addStateReporter(StateReporter reporter) { reporters_.push_back(std::move(reporter)); }
@@ -36,6 +38,7 @@ private:
     nlohmann::json state();
 
     platform::Runtime& runtime_;
+    FrameRenderer frames_;
     std::vector<StateReporter> reporters_;
     bool finished_ = false;
 };

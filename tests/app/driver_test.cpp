@@ -18,9 +18,10 @@ const json* childNamed(const json& tree, const std::string& name) {
 }  // namespace
 
 TEST(HeadlessDriver, FramesAndMillisecondsRunTheManualClockWithTimersInBetween) {
-    auto run = ProgramRun::headless({"frames 60", "ms 2500", "state", "dump seconds"});
+    auto run = ProgramRun::headless(
+        {"frames 60", "ms 2500", "state", "dump seconds", "unixtime 1700000000", "ms 500", "state"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
-    ASSERT_EQ(run.answers.size(), 4u);
+    ASSERT_EQ(run.answers.size(), 7u);
     EXPECT_NEAR(run.answers[0]["clock"].get<double>(), 1000, 1e-6);
     EXPECT_EQ(run.answers[0]["frames"], 60);
     const json& state = run.answers[2];
@@ -29,6 +30,8 @@ TEST(HeadlessDriver, FramesAndMillisecondsRunTheManualClockWithTimersInBetween) 
     EXPECT_EQ(state["frameRate"], 60);
     // The test stage's one-second timer has fired three times.
     EXPECT_EQ(run.answers[3]["text"], "3 s");
+    // The wall clock can be set and moves with the manual clock.
+    EXPECT_DOUBLE_EQ(run.answers[6]["unixTime"].get<double>(), 1700000000.5);
 }
 
 TEST(HeadlessDriver, TapByPathReachesTheButtonAndItsSoundIsRecorded) {

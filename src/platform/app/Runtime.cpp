@@ -13,6 +13,8 @@ Runtime* Runtime::current_ = nullptr;
 
 namespace {
 
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
 std::unique_ptr<Clock> makeClock(bool manual) {
     if (manual) return std::make_unique<ManualClock>();
     return std::make_unique<SystemClock>();
@@ -40,9 +42,9 @@ Runtime::Runtime(RuntimeOptions options)
       random_(options_.seed) {
     assert(!current_ && "one runtime at a time");
     current_ = this;
-    // On the manual clock a frame is due one frame length after each other: N frames take
-    // exactly N frame lengths.
-    nextFrameAtMs_ = clock_->nowMs() + (manual_ ? stage_.frameMs() : 0);
+    // On the manual clock the first frame is due one frame length after the start, so N frames
+    // take exactly N frame lengths; in real time it is due at once.
+    followFrameRate(clock_->nowMs() - (manual_ ? 0 : stage_.frameMs()));
 }
 
 Runtime::~Runtime() {
@@ -70,25 +72,42 @@ void Runtime::runFrame() {
     stage_.advanceFrame();
 }
 
+double Runtime::nextFrameAtMs() const {
+    if (stage_.frameRate() <= 0 || frameBaseRate_ <= 0) return kNever;
+    return frameBaseMs_ + double(framesSinceBase_) * 1000.0 / frameBaseRate_;
+}
+
+void Runtime::followFrameRate(double nowMs) {
+    double rate = stage_.frameRate();
+    if (rate <= 0 || rate == frameBaseRate_) return;
+    frameBaseMs_ = nowMs;
+    frameBaseRate_ = rate;
+    framesSinceBase_ = 1;
+}
+
 bool Runtime::pumpRealtime() {
     serviceBetweenFrames();
     double now = clock_->nowMs();
-    if (stage_.frameRate() <= 0 || now < nextFrameAtMs_) return false;
+    followFrameRate(now);
+    if (now < nextFrameAtMs()) return false;
     runFrame();
-    // Keep the frame rhythm; after a long stall start afresh instead of racing to catch up.
-    nextFrameAtMs_ += stage_.frameMs();
-    if (nextFrameAtMs_ < now) nextFrameAtMs_ = now + stage_.frameMs();
+    ++framesSinceBase_;
+    // After a long stall start afresh instead of racing to catch up.
+    if (nextFrameAtMs() < now) {
+        frameBaseMs_ = now;
+        framesSinceBase_ = 1;
+    }
     return true;
 }
 
 void Runtime::advanceManual(double ms) {
     assert(manual_);
     const double target = manual_->nowMs() + std::max(ms, 0.0);
-    constexpr double kNever = std::numeric_limits<double>::infinity();
     // Frames land on whole multiples of the frame length; a hair of slack absorbs rounding.
     constexpr double kSlack = 1e-6;
     for (;;) {
-        double frameAt = stage_.frameRate() > 0 ? nextFrameAtMs_ : kNever;
+        followFrameRate(manual_->nowMs());
+        double frameAt = nextFrameAtMs();
         double timerAt = timers_.nextDueMs().value_or(kNever);
         double at = std::min(frameAt, timerAt);
         if (at > target + kSlack) break;
@@ -97,18 +116,21 @@ void Runtime::advanceManual(double ms) {
             serviceBetweenFrames();
         } else {
             runFrame();
-            nextFrameAtMs_ = frameAt + stage_.frameMs();
+            ++framesSinceBase_;
         }
     }
     manual_->advance(target - manual_->nowMs());
     serviceBetweenFrames();
-    if (stage_.frameRate() <= 0) nextFrameAtMs_ = std::max(nextFrameAtMs_, target);
 }
 
 void Runtime::runFrames(int count) {
     assert(manual_);
-    if (stage_.frameRate() <= 0) return;
-    for (int i = 0; i < count; ++i) advanceManual(std::max(nextFrameAtMs_ - manual_->nowMs(), 0.0));
+    // Without frames, time still moves by as many frame lengths, so timers go on.
+    if (stage_.frameRate() <= 0) return advanceManual(count * stage_.frameMs());
+    for (int i = 0; i < count; ++i) {
+        followFrameRate(manual_->nowMs());
+        advanceManual(std::max(nextFrameAtMs() - manual_->nowMs(), 0.0));
+    }
 }
 
 }  // namespace platform

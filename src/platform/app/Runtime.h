@@ -71,9 +71,10 @@ public:
     bool pumpRealtime();
     // Manual clock: runs everything due within the next `ms` in time order, frames included.
     void advanceManual(double ms);
-    // Manual clock: runs until `count` more frames have run.
+    // Manual clock: runs until `count` more frames have run; while the frame rate is 0, time
+    // moves by as many frame lengths with no frames.
     void runFrames(int count);
-    double nextFrameAtMs() const { return nextFrameAtMs_; }
+    double nextFrameAtMs() const;
 
 private:
     static Runtime* current_;
@@ -91,7 +92,12 @@ private:
     Application application_;
     Random random_;
     Library library_;
-    double nextFrameAtMs_ = 0;
+    // Frames fall at whole multiples of the frame length after a base time, so long runs do not
+    // drift; a change of frame rate starts a new base.
+    void followFrameRate(double nowMs);
+    double frameBaseMs_ = 0;
+    double frameBaseRate_ = 0;
+    std::uint64_t framesSinceBase_ = 0;
 };
 
 }  // namespace platform
