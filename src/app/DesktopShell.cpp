@@ -28,9 +28,9 @@ bool DesktopShell::open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches arrive as fingers; the mouse stays a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ = SDL_CreateWindow("ZP Cat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               stage.width(), stage.height(),
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow("ZP Cat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stage.width(),
+                         stage.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         platform::log(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
@@ -76,8 +76,12 @@ void DesktopShell::handle(const SDL_Event& event) {
     auto& app = runtime_.application();
     auto& touches = runtime_.stage().touches();
     switch (event.type) {
-        case SDL_QUIT: app.quit(); break;
-        case SDL_WINDOWEVENT: handleWindow(event.window); break;
+        case SDL_QUIT:
+            app.quit();
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindow(event.window);
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
                 break;
@@ -98,12 +102,17 @@ void DesktopShell::handle(const SDL_Event& event) {
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: handleFinger(event.tfinger); break;
+        case SDL_FINGERUP:
+            handleFinger(event.tfinger);
+            break;
         case SDL_KEYDOWN:
             if (!event.key.repeat) app.keyDown(keyName(event.key.keysym.sym));
             break;
-        case SDL_KEYUP: app.keyUp(keyName(event.key.keysym.sym)); break;
-        default: break;
+        case SDL_KEYUP:
+            app.keyUp(keyName(event.key.keysym.sym));
+            break;
+        default:
+            break;
     }
 }
 
@@ -112,12 +121,17 @@ void DesktopShell::handleWindow(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: app.setActive(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: app.setActive(true); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            app.setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            app.setActive(true);
+            break;
         case SDL_WINDOWEVENT_LEAVE:
             if (!mouseDown_) runtime_.stage().touches().leave(0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

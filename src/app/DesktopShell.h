@@ -1,11 +1,11 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
-
-#include <SDL.h>
 
 #include "app/FrameRenderer.h"
 #include "platform/app/Runtime.h"

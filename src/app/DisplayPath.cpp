@@ -26,10 +26,14 @@ bool isShownOnStage(const DisplayObject& object) {
 }
 
 nlohmann::json dumpDisplayTree(const DisplayObject& object) {
-    nlohmann::json j = {{"name", object.name()},       {"class", object.className()},
-                        {"visible", object.visible()}, {"x", object.x()},
-                        {"y", object.y()},             {"scaleX", object.scaleX()},
-                        {"scaleY", object.scaleY()},   {"rotation", object.rotation()},
+    nlohmann::json j = {{"name", object.name()},
+                        {"class", object.className()},
+                        {"visible", object.visible()},
+                        {"x", object.x()},
+                        {"y", object.y()},
+                        {"scaleX", object.scaleX()},
+                        {"scaleY", object.scaleY()},
+                        {"rotation", object.rotation()},
                         {"alpha", object.alpha()}};
     if (auto* clip = dynamic_cast<const Clip*>(&object)) {
         j["page"] = clip->currentPage();

@@ -21,7 +21,9 @@ bool parseNumber(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-json error(const std::string& message) { return {{"error", message}}; }
+json error(const std::string& message) {
+    return {{"error", message}};
+}
 
 }  // namespace
 

@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <istream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/FrameRenderer.h"
 #include "platform/app/Runtime.h"

@@ -53,5 +53,6 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
 
 const char* ProgramOptions::usage() {
     return "usage: zpcat [--headless [--script FILE]] [--seed N] [--data-dir DIR] [--log FILE]\n"
-           "             [--platform desktop|ios|android] [--quit-after-frames N] [--window-shot FILE]\n";
+           "             [--platform desktop|ios|android] [--quit-after-frames N] [--window-shot "
+           "FILE]\n";
 }

@@ -158,7 +158,8 @@ TestStage::TestStage(Runtime& runtime) {
     auto count = std::make_shared<int>(0);
     std::weak_ptr<DisplayObjectContainer> weakButton = button;
     std::weak_ptr<TextField> weakTaps = taps;
-    button->addEventListener(TouchEvent::TOUCH_TAP, [&runtime, count, weakButton, weakTaps](Event&) {
+    button->addEventListener(TouchEvent::TOUCH_TAP, [&runtime, count, weakButton,
+                                                     weakTaps](Event&) {
         auto b = weakButton.lock();
         auto t = weakTaps.lock();
         if (!b || !t) return;

@@ -24,7 +24,9 @@ TempDir::TempDir() {
     path_ = mkdtemp(pattern.data());
 }
 
-TempDir::~TempDir() { std::filesystem::remove_all(path_); }
+TempDir::~TempDir() {
+    std::filesystem::remove_all(path_);
+}
 
 ProgramRun ProgramRun::command(const std::string& shellCommand) {
     TempDir dir;

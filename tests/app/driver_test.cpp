@@ -18,8 +18,8 @@ const json* childNamed(const json& tree, const std::string& name) {
 }  // namespace
 
 TEST(HeadlessDriver, FramesAndMillisecondsRunTheManualClockWithTimersInBetween) {
-    auto run = ProgramRun::headless(
-        {"frames 60", "ms 2500", "state", "dump seconds", "unixtime 1700000000", "ms 500", "state"});
+    auto run = ProgramRun::headless({"frames 60", "ms 2500", "state", "dump seconds",
+                                     "unixtime 1700000000", "ms 500", "state"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     ASSERT_EQ(run.answers.size(), 7u);
     EXPECT_NEAR(run.answers[0]["clock"].get<double>(), 1000, 1e-6);
@@ -50,8 +50,8 @@ TEST(HeadlessDriver, TapByPathReachesTheButtonAndItsSoundIsRecorded) {
 
 TEST(HeadlessDriver, RawTouchPointsAndTapsAtStagePoints) {
     // The button lies at the stage's centre; a press that slides off it is no tap.
-    auto run = ProgramRun::headless({"down 0 568 320", "move 0 10 10", "up 0 10 10", "dump taps",
-                                     "tap 568 320", "dump taps"});
+    auto run = ProgramRun::headless(
+        {"down 0 568 320", "move 0 10 10", "up 0 10 10", "dump taps", "tap 568 320", "dump taps"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
     EXPECT_EQ(run.answers[0]["target"], "button");
     EXPECT_EQ(run.answers[3]["text"], "taps: 0");

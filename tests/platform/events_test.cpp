@@ -16,12 +16,15 @@ TEST(Events, BubbleFromTargetThroughParentsWithCurrentTarget) {
     mid->addChild(leaf);
     std::vector<std::pair<EventDispatcher*, EventDispatcher*>> seen;
     for (auto* node : {root.get(), mid.get(), leaf.get()}) {
-        node->addEventListener("ping", [&](Event& e) { seen.push_back({e.target(), e.currentTarget()}); });
+        node->addEventListener("ping", [&](Event& e) {
+            seen.push_back({e.target(), e.currentTarget()});
+        });
     }
     Event bubbling("ping", true);
     leaf->dispatchEvent(bubbling);
     ASSERT_EQ(seen.size(), 3u);
-    EXPECT_EQ(seen[0], std::make_pair<EventDispatcher*>(leaf.get(), leaf.get()));
+    EXPECT_EQ(seen[0].first, leaf.get());
+    EXPECT_EQ(seen[0].second, leaf.get());
     EXPECT_EQ(seen[1].second, mid.get());
     EXPECT_EQ(seen[2].second, root.get());
     EXPECT_EQ(seen[2].first, leaf.get());

@@ -1,3 +1,5 @@
+#include "platform/app/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Runtime.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DrawnArt.h"
 
@@ -42,7 +43,8 @@ TEST_F(RuntimeLoop, OrderWithinAFrameAndTimersInBetween) {
     std::vector<std::string> order;
     auto root = runtime.stage().root();
     auto timer = runtime.timers().create(25);
-    timer->onTick([&] { order.push_back("timer@" + std::to_string(int(runtime.clock().nowMs()))); });
+    timer->onTick(
+        [&] { order.push_back("timer@" + std::to_string(int(runtime.clock().nowMs()))); });
     timer->start();
     auto target = std::make_shared<Clip>();
     root->addChild(target);

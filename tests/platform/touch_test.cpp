@@ -35,7 +35,8 @@ struct Recorder {
               TouchEvent::CLICK, TouchEvent::TOUCH_OVER, TouchEvent::TOUCH_OUT,
               TouchEvent::TOUCH_ROLL_OVER, TouchEvent::TOUCH_ROLL_OUT, TouchEvent::TOUCH_MOVE}) {
             node.addEventListener(type, [this, &node, type](Event& e) {
-                if (e.currentTarget() == &node) log.push_back(std::string(type) + "@" + node.name());
+                if (e.currentTarget() == &node)
+                    log.push_back(std::string(type) + "@" + node.name());
             });
         }
     }
@@ -97,17 +98,16 @@ TEST_F(Touches, TapNeedsBeginAndEndOnTheSameObjectAndPrimaryTapsAreClicks) {
     rec.watch(*b);
     router.touchBegin(3, {10, 10}, false);
     router.touchEnd(3, {10, 10}, false);
-    EXPECT_EQ(rec.log, (std::vector<std::string>{"touchRollOver@a", "touchOver@a",
-                                                 "touchBegin@a", "touchEnd@a", "touchTap@a"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{"touchRollOver@a", "touchOver@a", "touchBegin@a",
+                                                 "touchEnd@a", "touchTap@a"}));
     router.leave(3);  // the finger lifts away
     rec.log.clear();
     router.touchBegin(0, {10, 10}, true);
     router.touchMove(0, {120, 10}, true);  // slides from a onto b
     router.touchEnd(0, {120, 10}, true);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"touchRollOver@a", "touchOver@a", "touchBegin@a",
-                                                 "touchOut@a", "touchRollOut@a",
-                                                 "touchRollOver@b", "touchOver@b",
-                                                 "touchMove@b", "touchEnd@b"}));
+                                                 "touchOut@a", "touchRollOut@a", "touchRollOver@b",
+                                                 "touchOver@b", "touchMove@b", "touchEnd@b"}));
     rec.log.clear();
     router.touchBegin(0, {120, 10}, true);
     router.touchEnd(0, {120, 10}, true);
@@ -123,12 +123,11 @@ TEST_F(Touches, RollEventsOnlyForContainersEnteredOrLeft) {
     router.hover(0, {10, 10});
     router.hover(0, {120, 10});  // a to b: the panel is neither left nor entered
     router.leave(0);
-    EXPECT_EQ(rec.log,
-              (std::vector<std::string>{"touchRollOver@panel", "touchRollOver@a", "touchOver@a",
-                                        "touchOver@panel", "touchOut@a", "touchOut@panel",
-                                        "touchRollOut@a", "touchRollOver@b", "touchOver@b",
-                                        "touchOver@panel", "touchOut@b", "touchOut@panel",
-                                        "touchRollOut@b", "touchRollOut@panel"}));
+    EXPECT_EQ(rec.log, (std::vector<std::string>{
+                           "touchRollOver@panel", "touchRollOver@a", "touchOver@a",
+                           "touchOver@panel", "touchOut@a", "touchOut@panel", "touchRollOut@a",
+                           "touchRollOver@b", "touchOver@b", "touchOver@panel", "touchOut@b",
+                           "touchOut@panel", "touchRollOut@b", "touchRollOut@panel"}));
 }
 
 TEST_F(Touches, IndependentTouchPoints) {
@@ -149,8 +148,11 @@ TEST_F(Touches, IndependentTouchPoints) {
 TEST(ShowAll, StageFitsUniformlyCentredAndLetterboxed) {
     struct Case {
         double w, h, scale, ox, oy;
-    } cases[] = {{1136, 640, 1, 0, 0}, {2272, 1280, 2, 0, 0}, {1136, 1000, 1, 0, 180},
-                 {1704, 640, 1, 284, 0}, {568, 640, 0.5, 0, 160}};
+    } cases[] = {{1136, 640, 1, 0, 0},
+                 {2272, 1280, 2, 0, 0},
+                 {1136, 1000, 1, 0, 180},
+                 {1704, 640, 1, 284, 0},
+                 {568, 640, 0.5, 0, 160}};
     for (const auto& c : cases) {
         auto v = ShowAllViewport::fit(1136, 640, c.w, c.h);
         EXPECT_DOUBLE_EQ(v.scale, c.scale) << c.w << "x" << c.h;

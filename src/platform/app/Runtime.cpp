@@ -57,7 +57,9 @@ Runtime& Runtime::current() {
     return *current_;
 }
 
-bool Runtime::exists() { return current_ != nullptr; }
+bool Runtime::exists() {
+    return current_ != nullptr;
+}
 
 void Runtime::serviceBetweenFrames() {
     timers_.fireDue(clock_->nowMs());

@@ -8,7 +8,8 @@ ShowAllViewport ShowAllViewport::fit(double stageWidth, double stageHeight, doub
                                      double windowHeight) {
     if (stageWidth <= 0 || stageHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) return {};
     double scale = std::min(windowWidth / stageWidth, windowHeight / stageHeight);
-    return {scale, (windowWidth - stageWidth * scale) / 2, (windowHeight - stageHeight * scale) / 2};
+    return {scale, (windowWidth - stageWidth * scale) / 2,
+            (windowHeight - stageHeight * scale) / 2};
 }
 
 Stage::Stage(int width, int height, double frameRate)

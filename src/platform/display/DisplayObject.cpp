@@ -82,8 +82,12 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
     return getBounds(nullptr).intersects(other.getBounds(nullptr));
 }
 
-double DisplayObject::width() const { return getBounds(parent_).width; }
-double DisplayObject::height() const { return getBounds(parent_).height; }
+double DisplayObject::width() const {
+    return getBounds(parent_).width;
+}
+double DisplayObject::height() const {
+    return getBounds(parent_).height;
+}
 
 void DisplayObject::setWidth(double w) {
     double current = width();
@@ -101,38 +105,64 @@ void DisplayObject::setMask(const std::shared_ptr<DisplayObject>& mask) {
     if (mask) ++mask->maskedCount_;
 }
 
-bool DisplayObject::hitTestLocal(Point local) const { return localBounds().contains(local); }
+bool DisplayObject::hitTestLocal(Point local) const {
+    return localBounds().contains(local);
+}
 
 bool DisplayObject::tweenGet(TweenProperty property, double& value) const {
     switch (property) {
-        case TweenProperty::X: value = x_; return true;
-        case TweenProperty::Y: value = y_; return true;
-        case TweenProperty::ScaleX: value = scaleX_; return true;
-        case TweenProperty::ScaleY: value = scaleY_; return true;
-        case TweenProperty::Rotation: value = rotation_; return true;
+        case TweenProperty::X:
+            value = x_;
+            return true;
+        case TweenProperty::Y:
+            value = y_;
+            return true;
+        case TweenProperty::ScaleX:
+            value = scaleX_;
+            return true;
+        case TweenProperty::ScaleY:
+            value = scaleY_;
+            return true;
+        case TweenProperty::Rotation:
+            value = rotation_;
+            return true;
         case TweenProperty::Alpha:
-        case TweenProperty::AutoAlpha: value = alpha_; return true;
-        default: return false;
+        case TweenProperty::AutoAlpha:
+            value = alpha_;
+            return true;
+        default:
+            return false;
     }
 }
 
 void DisplayObject::tweenSet(TweenProperty property, double value) {
     switch (property) {
-        case TweenProperty::X: setX(value); break;
-        case TweenProperty::Y: setY(value); break;
-        case TweenProperty::ScaleX: setScaleX(value); break;
-        case TweenProperty::ScaleY: setScaleY(value); break;
+        case TweenProperty::X:
+            setX(value);
+            break;
+        case TweenProperty::Y:
+            setY(value);
+            break;
+        case TweenProperty::ScaleX:
+            setScaleX(value);
+            break;
+        case TweenProperty::ScaleY:
+            setScaleY(value);
+            break;
         // A tween passes through every angle: no wrapping until it lands.
         case TweenProperty::Rotation:
             rotation_ = value;
             matrixDirty_ = true;
             break;
-        case TweenProperty::Alpha: alpha_ = value; break;
+        case TweenProperty::Alpha:
+            alpha_ = value;
+            break;
         case TweenProperty::AutoAlpha:
             alpha_ = value;
             visible_ = value > 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

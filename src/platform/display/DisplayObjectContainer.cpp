@@ -12,8 +12,7 @@ DisplayObject* DisplayObjectContainer::addChild(std::shared_ptr<DisplayObject> c
     return addChildAt(std::move(child), numChildren());
 }
 
-DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child,
-                                                  int index) {
+DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject> child, int index) {
     if (!child || child.get() == this) return nullptr;
     if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
         asContainer && asContainer->contains(this)) {

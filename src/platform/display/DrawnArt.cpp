@@ -15,7 +15,9 @@ void setColor(cairo_t* cr, std::uint32_t argb) {
 void tracePath(cairo_t* cr, const DrawnArt::Primitive& p) {
     const Rect& a = p.area;
     switch (p.kind) {
-        case DrawnArt::Kind::Rect: cairo_rectangle(cr, a.x, a.y, a.width, a.height); break;
+        case DrawnArt::Kind::Rect:
+            cairo_rectangle(cr, a.x, a.y, a.width, a.height);
+            break;
         case DrawnArt::Kind::RoundedRect: {
             double r = std::min({p.radius, a.width / 2, a.height / 2});
             cairo_new_sub_path(cr);

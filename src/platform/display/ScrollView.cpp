@@ -84,7 +84,9 @@ void ScrollView::placeContent() {
     if (content_) content_->setPosition(-scrollH_, -scrollV_);
 }
 
-Rect ScrollView::localBounds() const { return {0, 0, viewportWidth_, viewportHeight_}; }
+Rect ScrollView::localBounds() const {
+    return {0, 0, viewportWidth_, viewportHeight_};
+}
 
 bool ScrollView::tweenGet(TweenProperty property, double& value) const {
     if (property == TweenProperty::ScrollH) {

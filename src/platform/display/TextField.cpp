@@ -77,7 +77,9 @@ private:
 
 }  // namespace
 
-TextField::TextField() { relayout(); }
+TextField::TextField() {
+    relayout();
+}
 
 void TextField::setText(std::string text) {
     if (text == text_) return;
@@ -97,8 +99,12 @@ void TextField::setBox(double boxWidth, double boxHeight) {
     relayout();
 }
 
-const Art* TextField::art() const { return art_.get(); }
+const Art* TextField::art() const {
+    return art_.get();
+}
 
-void TextField::relayout() { art_ = std::make_shared<TextArt>(text_, format_, boxWidth_, boxHeight_); }
+void TextField::relayout() {
+    art_ = std::make_shared<TextArt>(text_, format_, boxWidth_, boxHeight_);
+}
 
 }  // namespace platform

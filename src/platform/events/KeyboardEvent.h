@@ -11,7 +11,8 @@ public:
     static constexpr const char* KEY_UP = "keyUp";
     static constexpr const char* BACK = "back";
 
-    KeyboardEvent(std::string type, std::string key) : Event(std::move(type)), key_(std::move(key)) {}
+    KeyboardEvent(std::string type, std::string key)
+        : Event(std::move(type)), key_(std::move(key)) {}
     const std::string& key() const { return key_; }
 
     // A listener that handles the back key itself keeps the program from quitting.

@@ -32,7 +32,8 @@ Hit hitIn(DisplayObject& object, Point parentPoint) {
         // the children below.
         if (h.content && container->mouseEnabled()) return {container, true};
     }
-    if (container->art() && container->mouseEnabled() && container->DisplayObject::hitTestLocal(local)) {
+    if (container->art() && container->mouseEnabled() &&
+        container->DisplayObject::hitTestLocal(local)) {
         return {container, true};
     }
     return {};

@@ -117,8 +117,8 @@ void TouchRouter::moveOver(int id, PointState& state, const std::shared_ptr<Disp
     }
 }
 
-void TouchRouter::send(DisplayObject& target, const char* type, bool bubbles, int id,
-                       bool primary, Point point) {
+void TouchRouter::send(DisplayObject& target, const char* type, bool bubbles, int id, bool primary,
+                       Point point) {
     auto keepAlive = target.shared_from_this();
     TouchEvent event(type, bubbles, id, primary, point);
     target.dispatchEvent(event);
