@@ -7,9 +7,12 @@
 TEST(DesktopWindow, RunsTheStageInAWindowUnderXvfb) {
     TempDir dir;
     std::string png = dir.file("window.png");
-    auto run = ProgramRun::command("xvfb-run -a -s '-screen 0 1280x800x24' " +
-                                   std::string(ZPCAT_EXE) + " --data-dir " + dir.file("data") +
-                                   " --quit-after-frames 90 --window-shot " + png);
+    // The X server's GL driver is loaded and unloaded by SDL and keeps allocations the leak
+    // checker cannot name; the headless runs check our own code for leaks.
+    auto run =
+        ProgramRun::command("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
+                            std::string(ZPCAT_EXE) + " --data-dir " + dir.file("data") +
+                            " --quit-after-frames 90 --window-shot " + png);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     auto shot = platform::BitmapData::readPng(png);
     ASSERT_TRUE(shot) << run.log;
