@@ -1,0 +1,104 @@
+#include "game/ZPBitmapFonts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app/Log.h"
+
+namespace {
+
+struct FontType {
+    const char* key;
+    const char* name;
+};
+
+// Indexed by font type.
+constexpr std::array<FontType, ZPBitmapFonts::FONT_COUNT> kFontTypes{{
+    {"ZP_FONT_ARIAL_32_0xFFFFFF", "Arial32_white"},
+    {"ZP_FONT_BADA_34_0xFFFFFF", "Bada34_white"},
+    {"ZP_FONT_BADA_34_0x203A92", "Bada34_blue"},
+    {"ZP_FONT_BADA_42_0xFFFFFF", "Bada42_white"},
+    {"ZP_FONT_BADA_42_0x203A92", "Bada42_blue"},
+    {"ZP_FONT_BADA_46_0xFFFFFF", "Bada46_white"},
+    {"ZP_FONT_BADA_46_0x203A92", "Bada46_blue"},
+    {"ZP_FONT_BADA_64_0xFFFFFF", "Bada64_white"},
+    {"ZP_FONT_BADA_64_0x203A92", "Bada64_blue"},
+    {"ZP_FONT_BADA_68_0xFFFFFF", "Bada68_white"},
+    {"ZP_FONT_BADA_68_0x203A92", "Bada68_blue"},
+    {"ZP_FONT_BADA_92_0xFFFFFF", "Bada92_white"},
+    {"ZP_FONT_BADA_92_0x203A92", "Bada92_blue"},
+}};
+
+bool inTable(int fontType) {
+    return fontType >= 0 && fontType < ZPBitmapFonts::FONT_COUNT;
+}
+
+}  // namespace
+
+ZPBitmapFonts& ZPBitmapFonts::getInstance(const BytesLookup& readBytes,
+                                          const BitmapLookup& readBitmap) {
+    static ZPBitmapFonts instance(readBytes, readBitmap);
+    return instance;
+}
+
+ZPBitmapFonts::ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap) {
+    for (int type = 0; type < FONT_COUNT; ++type) {
+        std::string name = kFontTypes[type].name;
+        std::string dataName = "ZPBitmapFonts_fontData_" + name;
+        std::string sheetName = "ZPBitmapFonts_fontSheet_" + name;
+        std::optional<std::string> descriptor = readBytes ? readBytes(dataName) : std::nullopt;
+        std::shared_ptr<platform::BitmapData> sheet = readBitmap ? readBitmap(sheetName) : nullptr;
+        if (!descriptor || !sheet) {
+            platform::log("ZPBitmapFonts:: missing font resource " +
+                          (descriptor ? sheetName : dataName));
+            continue;
+        }
+        fonts_[type].parseFont(*descriptor);
+        fonts_[type].addSheet(0, *sheet);
+        loaded_[type] = true;
+    }
+}
+
+int ZPBitmapFonts::getFontTypeIndex(int size, std::uint32_t color,
+                                    const std::optional<std::string>& family) {
+    std::string upperFamily = family.value_or("BADA");
+    std::transform(upperFamily.begin(), upperFamily.end(), upperFamily.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", color);
+    std::string key = "ZP_FONT_" + upperFamily + "_" + std::to_string(size) + "_0x" + hex;
+    for (int type = 0; type < FONT_COUNT; ++type) {
+        if (key == kFontTypes[type].key) return type;
+    }
+    return ZP_FONT_BADA_34_0xFFFFFF;
+}
+
+const BMFont& ZPBitmapFonts::font(int fontType) const {
+    return fonts_[inTable(fontType) ? fontType : ZP_FONT_ARIAL_32_0xFFFFFF];
+}
+
+bool ZPBitmapFonts::isLoaded(int fontType) const {
+    return inTable(fontType) && loaded_[fontType];
+}
+
+std::shared_ptr<platform::Bitmap> ZPBitmapFonts::bmpTextWithFont(
+    int fontType, const std::optional<std::string>& text, int offX, int offY, int extraWidth,
+    int extraHeight) const {
+    if (!text) return nullptr;
+    const BMFont& bmFont = font(fontType);
+    auto pixels = std::make_shared<platform::BitmapData>(
+        bmFont.getEstimatedTextWidth(*text) + extraWidth,
+        bmFont.getEstimatedTextHeight(*text) + extraHeight, true, 0);
+    bmFont.drawString(*pixels, offX, offY, *text);
+    return std::make_shared<platform::Bitmap>(std::move(pixels));
+}
+
+std::shared_ptr<platform::Clip> ZPBitmapFonts::zpTextWithFont(
+    int fontType, const std::optional<std::string>& text, int offX, int offY, int extraWidth,
+    int extraHeight) const {
+    auto bitmap = bmpTextWithFont(fontType, text, offX, offY, extraWidth, extraHeight);
+    if (!bitmap) return nullptr;
+    auto clip = std::make_shared<platform::Clip>();
+    clip->addChild(std::move(bitmap));
+    return clip;
+}
