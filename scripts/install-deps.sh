@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested; does nothing when
-# they are all there. Usage: install-deps.sh [--tests]
+# they are all there. Usage: install-deps.sh [--tests] [--backend]
+#   --tests    adds what the test suites and benchmarks need
+#   --backend  adds what the local online backend needs (scripts/backend.sh)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
-          libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core)
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
-fi
+          libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
+          fonts-liberation2 fonts-eurofurence)
+for arg in "$@"; do
+    case $arg in
+        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth) ;;
+        --backend)
+            packages+=(postgresql curl jq openssl iproute2)
+            # A Node.js from elsewhere brings its own npm, which Debian's npm would conflict with.
+            command -v node >/dev/null 2>&1 || packages+=(nodejs)
+            command -v npm >/dev/null 2>&1 || packages+=(npm)
+            ;;
+        *) echo "Usage: $0 [--tests] [--backend]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
