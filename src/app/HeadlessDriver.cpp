@@ -1,8 +1,10 @@
 #include "app/HeadlessDriver.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
+#include "app/ClassPicture.h"
 #include "app/DisplayPath.h"
 
 using nlohmann::json;
@@ -64,6 +66,8 @@ json HeadlessDriver::execute(const std::string& line) {
         return {{"active", runtime_.application().isActive()}};
     }
     if (command == "shot") return shot(words);
+    if (command == "render") return render(words);
+    if (command == "classes") return classes();
     if (command == "dump") return dump(words);
     if (command == "store") {
         auto store = runtime_.stores().open(words.size() > 1 ? words[1] : "game");
@@ -143,6 +147,24 @@ json HeadlessDriver::shot(const std::vector<std::string>& words) {
     if (words.size() != 2) return error("shot takes a file name");
     if (!frames_.renderFrame().writePng(words[1])) return error("cannot write " + words[1]);
     return {{"shot", words[1]}};
+}
+
+json HeadlessDriver::render(const std::vector<std::string>& words) {
+    double page = 0;
+    if (words.size() != 4 || !parseNumber(words[2], page) || page != std::floor(page)) {
+        return error("render takes CLASS PAGE FILE");
+    }
+    std::string problem;
+    auto picture = drawClassPicture(runtime_.library(), words[1], static_cast<int>(page), problem);
+    if (!picture) return error(problem);
+    if (!picture->writePng(words[3])) return error("cannot write " + words[3]);
+    return {{"render", words[3]}, {"width", picture->width()}, {"height", picture->height()}};
+}
+
+json HeadlessDriver::classes() const {
+    json list = json::array();
+    for (const auto& c : contentClasses_) list.push_back({{"class", c.name}, {"pages", c.pages}});
+    return {{"classes", list}};
 }
 
 json HeadlessDriver::dump(const std::vector<std::string>& words) {

@@ -9,6 +9,7 @@
 
 #include "app/FrameRenderer.h"
 #include "platform/app/Runtime.h"
+#include "platform/content/ContentLoader.h"
 
 // Runs the program on the manual clock from driver commands, one a line; answers one JSON
 // object a line.
@@ -21,6 +22,10 @@ public:
 
     // Later parts of the program add their own fields to the `state` answer.
     void addStateReporter(StateReporter reporter) { reporters_.push_back(std::move(reporter)); }
+    // The clip classes of the loaded content, for the `classes` command.
+    void setContentClasses(std::vector<platform::ContentLoader::ClipClass> classes) {
+        contentClasses_ = std::move(classes);
+    }
 
     // Reads commands until `quit`, the end of input or the program quitting.
     void run(std::istream& in, std::ostream& out);
@@ -33,11 +38,14 @@ private:
     nlohmann::json touch(const std::vector<std::string>& words);
     nlohmann::json key(const std::vector<std::string>& words);
     nlohmann::json shot(const std::vector<std::string>& words);
+    nlohmann::json render(const std::vector<std::string>& words);
+    nlohmann::json classes() const;
     nlohmann::json dump(const std::vector<std::string>& words);
     nlohmann::json state();
 
     platform::Runtime& runtime_;
     FrameRenderer frames_;
     std::vector<StateReporter> reporters_;
+    std::vector<platform::ContentLoader::ClipClass> contentClasses_;
     bool finished_ = false;
 };

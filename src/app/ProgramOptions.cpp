@@ -19,6 +19,10 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--test-stage") {
+            o.testStage = true;
+        } else if (arg == "--content") {
+            if (!value(o.contentDir)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(o.script)) return std::nullopt;
         } else if (arg == "--data-dir") {
@@ -53,6 +57,6 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
 
 const char* ProgramOptions::usage() {
     return "usage: zpcat [--headless [--script FILE]] [--seed N] [--data-dir DIR] [--log FILE]\n"
-           "             [--platform desktop|ios|android] [--quit-after-frames N] [--window-shot "
-           "FILE]\n";
+           "             [--content DIR | --test-stage] [--platform desktop|ios|android]\n"
+           "             [--quit-after-frames N] [--window-shot FILE]\n";
 }

@@ -13,6 +13,10 @@ struct ProgramOptions {
     std::string dataDir;
     std::string logFile;
     std::string platform = "desktop";  // desktop, ios or android
+    // The authored content folder; empty: the source tree's content/.
+    std::string contentDir;
+    // Shows the built-in test stage instead of the authored content.
+    bool testStage = false;
     bool help = false;
     // For checks of the window path: quit after N frames and save what the window shows.
     std::uint64_t quitAfterFrames = 0;

@@ -48,7 +48,7 @@ ProgramRun ProgramRun::headless(const std::vector<std::string>& commands,
     std::ofstream script(dir.file("script"));
     for (const auto& c : commands) script << c << "\n";
     script.close();
-    std::string cmd = std::string(ZPCAT_EXE) + " --headless --seed 7 --data-dir " +
+    std::string cmd = std::string(ZPCAT_EXE) + " --headless --test-stage --seed 7 --data-dir " +
                       dir.file("data") + " --script " + dir.file("script");
     for (const auto& a : extraArgs) cmd += " " + a;
     return command(cmd);

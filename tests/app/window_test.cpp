@@ -11,8 +11,8 @@ TEST(DesktopWindow, RunsTheStageInAWindowUnderXvfb) {
     // checker cannot name; the headless runs check our own code for leaks.
     auto run =
         ProgramRun::command("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' " +
-                            std::string(ZPCAT_EXE) + " --data-dir " + dir.file("data") +
-                            " --quit-after-frames 90 --window-shot " + png);
+                            std::string(ZPCAT_EXE) + " --test-stage --data-dir " +
+                            dir.file("data") + " --quit-after-frames 90 --window-shot " + png);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     auto shot = platform::BitmapData::readPng(png);
     ASSERT_TRUE(shot) << run.log;
