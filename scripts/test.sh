@@ -1,8 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing, builds everything with warnings as errors and runs every test: the
+# unit tests first, then the integration tests against a local backend started for them alone
+# (on a free port, in a scratch folder) and stopped afterwards, whatever happens.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --tests
+scripts/install-deps.sh --tests --backend
 cmake --preset ci >/dev/null
 cmake --build --preset ci
-ctest --preset ci -j "$(nproc)"
+
+failed=0
+ctest --preset ci -j "$(nproc)" --label-exclude integration || failed=1
+
+# The postgres user must reach the scratch folder when this runs as root.
+scratch=$(mktemp -d /tmp/zpcat-test-backend.XXXXXX)
+chmod 755 "$scratch"
+stop_backend() {
+    scripts/backend.sh stop --dir "$scratch/backend" >/dev/null 2>&1 || true
+    rm -rf "$scratch"
+}
+trap stop_backend EXIT
+trap 'exit 1' INT TERM
+
+port=$(node -e 'const s = require("net").createServer();
+                s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')
+scripts/backend.sh start --port "$port" --dir "$scratch/backend"
+# The development settings, pointed at this backend; the tests find them through the variable.
+jq --arg root "http://127.0.0.1:$port/1/" \
+    '.production.parseRoot = $root | .development.parseRoot = $root' \
+    config/settings.dev.json >"$scratch/settings.json"
+ZPCAT_TEST_SETTINGS=$scratch/settings.json \
+    ctest --preset ci -j "$(nproc)" --label-regex integration || failed=1
+
+exit "$failed"

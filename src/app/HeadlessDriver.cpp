@@ -1,6 +1,7 @@
 #include "app/HeadlessDriver.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -25,6 +26,24 @@ bool parseNumber(const std::string& text, double& out) {
 
 json error(const std::string& message) {
     return {{"error", message}};
+}
+
+// `native EXTENSION FUNCTION [ARGS]`: one call through a context of its own, ARGS a JSON array.
+// Status reports of that context are dropped with it.
+json callNative(platform::NativeRegistry& registry, const std::string& line) {
+    std::istringstream in(line);
+    std::string command, extension, function;
+    in >> command >> extension >> function;
+    if (function.empty()) return error("native takes EXTENSION FUNCTION [ARGS]");
+    std::string argsText;
+    std::getline(in, argsText);
+    json args = argsText.find_first_not_of(" \t\r") == std::string::npos
+                    ? json::array()
+                    : json::parse(argsText, nullptr, false);
+    if (!args.is_array()) return error("the arguments of native are one JSON array");
+    auto context = registry.createContext(extension);
+    if (!context) return error("no native half for " + extension);
+    return {{"result", context->call(function, args.get<std::vector<json>>())}};
 }
 
 }  // namespace
@@ -69,6 +88,7 @@ json HeadlessDriver::execute(const std::string& line) {
     if (command == "render") return render(words);
     if (command == "classes") return classes();
     if (command == "dump") return dump(words);
+    if (command == "net") return net(words);
     if (command == "store") {
         auto store = runtime_.stores().open(words.size() > 1 ? words[1] : "game");
         if (!store) return error("no store of that name");
@@ -85,6 +105,10 @@ json HeadlessDriver::execute(const std::string& line) {
         return {{"sounds", list}};
     }
     if (command == "state") return state();
+    if (command == "native") {
+        if (words.size() == 1) return {{"native", runtime_.native().takeCallLog()}};
+        return callNative(runtime_.native(), line);
+    }
     if (command == "quit") {
         finished_ = true;
         return {{"quit", true}};
@@ -173,6 +197,28 @@ json HeadlessDriver::dump(const std::vector<std::string>& words) {
     auto* node = resolveDisplayPath(root, words[1]);
     if (!node) return error("nothing at " + words[1]);
     return dumpDisplayTree(*node);
+}
+
+json HeadlessDriver::net(const std::vector<std::string>& words) {
+    double maxMs = 0;
+    if (words.size() != 2 || !parseNumber(words[1], maxMs) || maxMs < 0) {
+        return error("net takes the most milliseconds to wait");
+    }
+    // The network runs in real time while the manual clock stands still. A reply may start a
+    // further request or a native report that starts one, so a few quiet rounds end the wait.
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMs);
+    auto& http = runtime_.http();
+    for (int quietRounds = 0; quietRounds < 3 && std::chrono::steady_clock::now() < deadline;) {
+        runtime_.serviceBetweenFrames();
+        if (http.inFlight() == 0) {
+            ++quietRounds;
+        } else {
+            quietRounds = 0;
+            http.waitForActivity(20);
+        }
+    }
+    return {{"inFlight", http.inFlight()}};
 }
 
 json HeadlessDriver::state() {

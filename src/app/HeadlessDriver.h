@@ -41,6 +41,7 @@ private:
     nlohmann::json render(const std::vector<std::string>& words);
     nlohmann::json classes() const;
     nlohmann::json dump(const std::vector<std::string>& words);
+    nlohmann::json net(const std::vector<std::string>& words);
     nlohmann::json state();
 
     platform::Runtime& runtime_;

@@ -29,6 +29,8 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             if (!value(o.dataDir)) return std::nullopt;
         } else if (arg == "--log") {
             if (!value(o.logFile)) return std::nullopt;
+        } else if (arg == "--settings") {
+            if (!value(o.settingsFile)) return std::nullopt;
         } else if (arg == "--platform") {
             if (!value(o.platform)) return std::nullopt;
             if (o.platform != "desktop" && o.platform != "ios" && o.platform != "android") {
@@ -58,5 +60,5 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
 const char* ProgramOptions::usage() {
     return "usage: zpcat [--headless [--script FILE]] [--seed N] [--data-dir DIR] [--log FILE]\n"
            "             [--content DIR | --test-stage] [--platform desktop|ios|android]\n"
-           "             [--quit-after-frames N] [--window-shot FILE]\n";
+           "             [--settings FILE] [--quit-after-frames N] [--window-shot FILE]\n";
 }

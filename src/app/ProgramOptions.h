@@ -13,6 +13,8 @@ struct ProgramOptions {
     std::string dataDir;
     std::string logFile;
     std::string platform = "desktop";  // desktop, ios or android
+    // A settings file used instead of the one compiled in; empty: the compiled-in one.
+    std::string settingsFile;
     // The authored content folder; empty: the source tree's content/.
     std::string contentDir;
     // Shows the built-in test stage instead of the authored content.

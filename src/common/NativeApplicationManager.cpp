@@ -1,0 +1,69 @@
+#include "common/NativeApplicationManager.h"
+
+#include <memory>
+
+#include "common/MyConstants.h"
+#include "common/MyEventBroadcuster.h"
+#include "game/ZPGlobal.h"
+#include "platform/app/Runtime.h"
+#include "platform/events/KeyboardEvent.h"
+
+namespace {
+
+std::unique_ptr<NativeApplicationManager>& theManager() {
+    static std::unique_ptr<NativeApplicationManager> manager;
+    return manager;
+}
+
+}  // namespace
+
+NativeApplicationManager& NativeApplicationManager::instance(platform::Stage& stage) {
+    auto& manager = theManager();
+    if (!manager) manager.reset(new NativeApplicationManager(stage));
+    return *manager;
+}
+
+void NativeApplicationManager::resetForTests() {
+    theManager().reset();
+}
+
+NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)
+    : stage_(stage), initialFrameRate_(stage.frameRate()) {
+    auto& app = platform::Runtime::current().application();
+    deactivateListener_ = app.addEventListener(platform::Event::DEACTIVATE,
+                                               [this](platform::Event&) { onDeactivate(); });
+    activateListener_ =
+        app.addEventListener(platform::Event::ACTIVATE, [this](platform::Event&) { onActivate(); });
+    keyListener_ = app.addTypedListener<platform::KeyboardEvent>(
+        platform::KeyboardEvent::KEY_DOWN, [](platform::KeyboardEvent& key) {
+            // The back key leaves at once, also in the middle of a run.
+            if (key.key() == platform::KeyboardEvent::BACK) {
+                platform::Runtime::current().application().quit();
+            }
+        });
+}
+
+NativeApplicationManager::~NativeApplicationManager() {
+    if (!platform::Runtime::exists()) return;
+    auto& app = platform::Runtime::current().application();
+    app.removeEventListener(platform::Event::DEACTIVATE, deactivateListener_);
+    app.removeEventListener(platform::Event::ACTIVATE, activateListener_);
+    app.removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyListener_);
+}
+
+void NativeApplicationManager::onDeactivate() {
+    stage_.setFrameRate(0);
+    if (ZPGlobal::getInstance().isApplicationSoundEnabled()) {
+        platform::Runtime::current().sound().setGlobalVolume(0);
+    }
+    MyEventBroadcuster::instance().dispatchMyEvent(MyConstants::APPLICATION_DEACTIVATED);
+}
+
+void NativeApplicationManager::onActivate() {
+    stage_.setFrameRate(initialFrameRate_);
+    platform::Runtime::current().application().setKeepAwake(true);
+    if (ZPGlobal::getInstance().isApplicationSoundEnabled()) {
+        platform::Runtime::current().sound().setGlobalVolume(1);
+    }
+    MyEventBroadcuster::instance().dispatchMyEvent(MyConstants::APPLICATION_ACTIVATED);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/app/Stage.h"
+#include "platform/events/EventDispatcher.h"
+
+// Follows the application into the background and back, and quits on the back key.
+class NativeApplicationManager {
+public:
+    // The first call creates the manager for the stage; later calls ignore the argument.
+    static NativeApplicationManager& instance(platform::Stage& stage);
+    // Only for tests: forgets the manager and its listeners so the next case starts fresh.
+    static void resetForTests();
+
+    ~NativeApplicationManager();
+    NativeApplicationManager(const NativeApplicationManager&) = delete;
+    NativeApplicationManager& operator=(const NativeApplicationManager&) = delete;
+
+    // The stage's frame rate when the manager was created; activation restores it.
+    double initialFrameRate() const { return initialFrameRate_; }
+
+private:
+    explicit NativeApplicationManager(platform::Stage& stage);
+    void onDeactivate();
+    void onActivate();
+
+    platform::Stage& stage_;
+    double initialFrameRate_;
+    platform::ListenerId activateListener_ = 0;
+    platform::ListenerId deactivateListener_ = 0;
+    platform::ListenerId keyListener_ = 0;
+};

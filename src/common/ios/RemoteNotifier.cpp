@@ -1,0 +1,46 @@
+#include "common/ios/RemoteNotifier.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "common/ios/RemoteNotificationEvent.h"
+#include "platform/app/Runtime.h"
+
+using nlohmann::json;
+
+RemoteNotifier::RemoteNotifier() : RemoteNotifier(platform::Runtime::current().native()) {}
+
+RemoteNotifier::RemoteNotifier(platform::NativeRegistry& registry)
+    : context_(registry.createContext(Extension::ID)) {
+    if (!context_) return;
+    context_->addTypedListener<platform::StatusEvent>(
+        platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
+}
+
+bool RemoteNotifier::isSupported() {
+    return platform::Runtime::exists() &&
+           platform::Runtime::current().native().isRegistered(Extension::ID);
+}
+
+bool RemoteNotifier::subscribe(const std::vector<std::string>& styles) {
+    if (!context_) return false;
+    json result = context_->call(Extension::SUBSCRIBE, {styles});
+    return result.is_boolean() && result.get<bool>();
+}
+
+void RemoteNotifier::onStatus(const platform::StatusEvent& event) {
+    if (event.code() == Extension::TOKEN) {
+        RemoteNotificationEvent token(RemoteNotificationEvent::TOKEN, event.level(), nullptr);
+        dispatchEvent(token);
+    } else if (event.code() == Extension::NOTIFICATION) {
+        // Data that is not JSON is handed over as the text it is.
+        json data = json::parse(event.level(), nullptr, false);
+        if (data.is_discarded()) data = event.level();
+        RemoteNotificationEvent notification(RemoteNotificationEvent::NOTIFICATION, "",
+                                             std::move(data));
+        dispatchEvent(notification);
+    } else {
+        platform::StatusEvent status(event.code(), event.level());
+        dispatchEvent(status);
+    }
+}

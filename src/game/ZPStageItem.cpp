@@ -1,0 +1,5 @@
+#include "game/ZPStageItem.h"
+
+void ZPStageItem::bindLibraryClasses(platform::Library& library) {
+    for (const char* name : LIBRARY_CLASSES) library.bind<ZPStageItem>(name);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/NativeApplicationManager.h"
+#include "game/ZPGlobal.h"
+#include "platform/app/Log.h"
+#include "platform/app/Runtime.h"
+
+// A runtime on the manual clock with a data folder of its own, and the log lines it wrote.
+// The global object is built by the test and forgotten when the runtime goes.
+class GlobalTestRuntime {
+public:
+    enum class Saving {
+        Works,
+        // The data folder cannot be created: every flush is refused and logs one line, so the
+        // flushes can be counted.
+        Refused,
+    };
+
+    explicit GlobalTestRuntime(Saving saving = Saving::Works, std::string manufacturer = "Linux") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zpglobal-test-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        if (saving == Saving::Refused) {
+            std::ofstream(root_ / "blocker") << "a file where a folder should be";
+            dataDir_ = root_ / "blocker" / "data";
+        } else {
+            dataDir_ = root_ / "data";
+        }
+        platform::setLogSink([this](const std::string& line) { lines_.push_back(line); });
+        start(std::move(manufacturer));
+    }
+
+    ~GlobalTestRuntime() {
+        stop();
+        platform::setLogSink({});
+        std::filesystem::remove_all(root_);
+    }
+
+    // A restart of the program on the same data folder.
+    void restart() {
+        std::string manufacturer = runtime_->application().manufacturer();
+        stop();
+        start(std::move(manufacturer));
+    }
+
+    platform::Runtime& runtime() { return *runtime_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    int refusedFlushes() const {
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const auto& l) {
+            return l.rfind("store: not saving", 0) == 0;
+        }));
+    }
+    void clearLines() { lines_.clear(); }
+
+private:
+    void start(std::string manufacturer) {
+        platform::RuntimeOptions options;
+        options.manualClock = true;
+        options.silentSound = true;
+        options.dataDir = dataDir_;
+        options.seed = 7;
+        options.manufacturer = std::move(manufacturer);
+        runtime_ = std::make_unique<platform::Runtime>(options);
+    }
+
+    void stop() {
+        NativeApplicationManager::resetForTests();
+        ZPGlobal::resetForTests();
+        runtime_.reset();
+    }
+
+    std::filesystem::path root_;
+    std::filesystem::path dataDir_;
+    std::vector<std::string> lines_;
+    std::unique_ptr<platform::Runtime> runtime_;
+};
