@@ -1,15 +1,20 @@
 #include <SDL.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 
 #include "app/DesktopShell.h"
+#include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramOptions.h"
 #include "app/TestStage.h"
+#include "app/native/NativePlatforms.h"
+#include "game/ZPSettings.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
+#include "platform/content/ContentLoader.h"
 
 namespace {
 
@@ -30,8 +35,30 @@ void routeLog(const std::string& logFile) {
     platform::setLogSink([out](const std::string& line) { *out << line << '\n' << std::flush; });
 }
 
-int runHeadless(platform::Runtime& runtime, const ProgramOptions& options) {
+// The authored content first, then what the build's tools generated.
+platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
+    std::filesystem::path authored =
+        options.contentDir.empty() ? ZP_CONTENT_DIR : options.contentDir;
+    return platform::ContentSearchPath({authored, ZP_GENERATED_CONTENT_DIR});
+}
+
+// Loads the content into the runtime and shows its root clip. Problems are logged as they are
+// found; the program goes on with what loaded.
+void showContent(platform::ContentLoader& loader, const platform::StageSettings& settings,
+                 platform::Runtime& runtime, platform::ContentResources& resources,
+                 platform::ContentReport& report) {
+    loader.load(runtime.library(), runtime.sound().library(), resources, report);
+    loader.verify(runtime.library(), report);
+    loader.buildStage(settings, runtime.library(), runtime.stage(), report);
+    platform::log("Content: " + std::to_string(loader.clipClasses().size()) + " clip classes, " +
+                  std::to_string(report.problems().size()) + " problems");
+}
+
+int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
+                const std::vector<platform::ContentLoader::ClipClass>& classes) {
     HeadlessDriver driver(runtime);
+    driver.setContentClasses(classes);
+    if (!options.testStage) driver.addStateReporter(reportGlobalState);
     if (options.script.empty()) {
         driver.run(std::cin, std::cout);
         return 0;
@@ -59,6 +86,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     routeLog(options->logFile);
+    if (!options->settingsFile.empty()) {
+        std::string settingsError;
+        auto settings = ZPSettings::fromFile(options->settingsFile, settingsError);
+        if (!settings) {
+            std::cerr << "Cannot use the settings: " << settingsError << "\n";
+            return 2;
+        }
+        ZPSettings::replace(std::move(*settings));
+    }
 
     platform::RuntimeOptions ro;
     ro.manualClock = options->headless;
@@ -66,11 +102,29 @@ int main(int argc, char** argv) {
     ro.dataDir = options->dataDir;
     ro.seed = options->seedGiven ? options->seed : SDL_GetPerformanceCounter();
     ro.manufacturer = manufacturerFor(options->platform);
+
+    platform::ContentLoader loader(contentSearchPath(*options));
+    platform::ContentReport report;
+    platform::StageSettings settings;
+    if (!options->testStage) {
+        settings = loader.readStage(report);
+        ro.stageWidth = settings.width;
+        ro.stageHeight = settings.height;
+        ro.frameRate = settings.frameRate;
+    }
     platform::Runtime runtime(ro);
+    registerNativeHalves(runtime, options->platform, options->headless, ro.seed);
 
-    TestStage stage(runtime);
+    std::unique_ptr<TestStage> testStage;
+    platform::ContentResources resources;
+    if (options->testStage) {
+        testStage = std::make_unique<TestStage>(runtime);
+    } else {
+        showContent(loader, settings, runtime, resources, report);
+        runGameEntry(runtime, resources);
+    }
 
-    if (options->headless) return runHeadless(runtime, *options);
+    if (options->headless) return runHeadless(runtime, *options, loader.clipClasses());
     DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot});
     if (!shell.open()) return 1;
     return shell.run();

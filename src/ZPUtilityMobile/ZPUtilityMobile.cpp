@@ -1,0 +1,39 @@
+#include "ZPUtilityMobile/ZPUtilityMobile.h"
+
+#include "ZPUtilityMobile/ZPScreenshotArea.h"
+#include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
+#include "ZPUtilityMobile/ZPUtilityMobileFallback.h"
+#include "platform/app/Runtime.h"
+
+ZPUtilityMobile* ZPUtilityMobile::instance_ = nullptr;
+
+ZPUtilityMobile& ZPUtilityMobile::getInstance() {
+    if (!instance_) {
+        platform::NativeRegistry& registry = platform::Runtime::current().native();
+        if (registry.isRegistered(EXTENSION_ID)) {
+            instance_ = new ZPUtilityMobileDevice(registry);
+        } else {
+            instance_ = new ZPUtilityMobileFallback();
+        }
+    }
+    return *instance_;
+}
+
+void ZPUtilityMobile::resetForTests() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+std::shared_ptr<platform::BitmapData> ZPUtilityMobile::zpTakeScreenshot(
+    const platform::DisplayObject* sourceDrawable, int screenshotOption,
+    const std::optional<platform::Rect>& customArea) const {
+    if (!sourceDrawable) return nullptr;
+    const platform::Rect area =
+        customArea
+            ? *customArea
+            : zpScreenshotArea(sourceDrawable->width(), sourceDrawable->height(), screenshotOption);
+    auto shot = std::make_shared<platform::BitmapData>(
+        static_cast<int>(area.width), static_cast<int>(area.height), false, 0xFFFFFFFF);
+    shot->draw(*sourceDrawable, platform::Matrix::translation(-area.x, -area.y), nullptr, true);
+    return shot;
+}

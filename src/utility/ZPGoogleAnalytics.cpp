@@ -1,0 +1,102 @@
+#include "utility/ZPGoogleAnalytics.h"
+
+#include <charconv>
+
+#include "platform/app/Log.h"
+#include "platform/app/Runtime.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Numbers as the log shows them: 0 as "0", 2.5 as "2.5".
+std::string numberText(double value) {
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("NaN");
+}
+
+}  // namespace
+
+ZPGoogleAnalytics* ZPGoogleAnalytics::instance_ = nullptr;
+
+ZPGoogleAnalytics& ZPGoogleAnalytics::getInstance(const Text& trackerId) {
+    if (!instance_)
+        instance_ = new ZPGoogleAnalytics(platform::Runtime::current().native(), trackerId);
+    return *instance_;
+}
+
+void ZPGoogleAnalytics::resetForTests() {
+    delete instance_;
+    instance_ = nullptr;
+}
+
+bool ZPGoogleAnalytics::isSupported() {
+    return platform::Runtime::exists() &&
+           platform::Runtime::current().native().isRegistered(Extension::ID);
+}
+
+ZPGoogleAnalytics::ZPGoogleAnalytics(platform::NativeRegistry& registry, const Text& trackerId) {
+    if (registry.isRegistered(Extension::ID)) analytics_ = registry.createContext(Extension::ID);
+    if (!analytics_) {
+        platform::log("ZPGoogleAnalytics -> This Google Analytics extension seems not supported");
+        return;
+    }
+    if (!trackerId) {
+        platform::log("ZPGoogleAnalytics -> undefined trackerId");
+        return;
+    }
+    trackingId_ = trackerId;
+    platform::log("ZPGoogleAnalytics initializing with trackerID '" + *trackerId + "'");
+    json tracker = analytics_->call(Extension::GET_TRACKER, {*trackerId});
+    if (tracker.is_string()) tracker_ = tracker.get<std::string>();
+}
+
+bool ZPGoogleAnalytics::canWork() const {
+    return trackingId_ && tracker_;
+}
+
+void ZPGoogleAnalytics::sendNow(const json& hit) {
+    analytics_->call(Extension::SEND, {*tracker_, hit});
+    analytics_->call(Extension::DISPATCH);
+}
+
+bool ZPGoogleAnalytics::trackView(const Text& viewName) {
+    if (!viewName || !canWork()) return false;
+    sendNow({{"hitType", "screenview"}, {"screenName", *viewName}});
+    platform::log("ZPGoogleAnalytics::trackView -> '" + *viewName + "'");
+    return true;
+}
+
+bool ZPGoogleAnalytics::trackEvent(const Text& eventCategory, const Text& eventAction,
+                                   const Text& eventLabel, std::optional<double> eventValue) {
+    if (!eventCategory || !eventAction || !canWork()) return false;
+    json hit = {
+        {"hitType", "event"}, {"eventCategory", *eventCategory}, {"eventAction", *eventAction}};
+    if (eventLabel) hit["eventLabel"] = *eventLabel;
+    if (eventValue) hit["eventValue"] = *eventValue;
+    sendNow(hit);
+    platform::log("ZPGoogleAnalytics::trackEvent -> cat:'" + *eventCategory + "' act:'" +
+                  *eventAction + "' lbl:'" + eventLabel.value_or("N/A") + "' val:'" +
+                  (eventValue ? numberText(*eventValue) : std::string("N/A")) + "'");
+    return true;
+}
+
+ZPGoogleAnalytics::Text ZPGoogleAnalytics::trackerText(const char* function) {
+    if (!canWork()) return std::nullopt;
+    json result = analytics_->call(function, {*tracker_});
+    if (!result.is_string()) return std::nullopt;
+    return result.get<std::string>();
+}
+
+ZPGoogleAnalytics::Text ZPGoogleAnalytics::getAppVersion() {
+    return trackerText(Extension::GET_APP_VERSION);
+}
+
+ZPGoogleAnalytics::Text ZPGoogleAnalytics::getAppName() {
+    return trackerText(Extension::GET_APP_NAME);
+}
+
+ZPGoogleAnalytics::Text ZPGoogleAnalytics::getAppBundleIdentifier() {
+    return trackerText(Extension::GET_APP_ID);
+}
