@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "GameScene.h"
@@ -72,45 +70,6 @@ void windowFrame(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void windowSurfaceFrame(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display: run under xvfb-run");
-        return;
-    }
-    SDL_Window* window = SDL_CreateWindow("zp_bench", 0, 0, bench::kStageWidth, bench::kStageHeight,
-                                          SDL_WINDOW_RESIZABLE);
-    SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
-    if (!surface) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    bench::GameScene scene;
-    platform::Renderer frameRenderer;
-    platform::BitmapData frame(bench::kStageWidth, bench::kStageHeight, false);
-    std::vector<double> times;
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        scene.advance();
-        frameRenderer.render(scene.stage(), frame);
-        for (int y = 0; y < bench::kStageHeight; ++y) {
-            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch,
-                        frame.data() + y * frame.stride(), bench::kStageWidth * 4);
-        }
-        SDL_UpdateWindowSurface(window);
-        double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
-        times.push_back(ms);
-        state.SetIterationTime(ms / 1000);
-    }
-    state.counters["p50_ms"] = percentileOf(times, 0.5);
-    state.counters["p99_ms"] = percentileOf(times, 0.99);
-    state.counters["format"] = double(surface->format->format == SDL_PIXELFORMAT_RGB888);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-BENCHMARK(windowSurfaceFrame)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMillisecond);
 BENCHMARK(windowFrame)->UseManualTime()->Iterations(1500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
