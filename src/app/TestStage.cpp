@@ -12,6 +12,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/TextField.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/sound/WavEncoding.h"
 
 using namespace platform;
 
@@ -45,23 +46,7 @@ std::filesystem::path writeChime() {
         double envelope = std::exp(-6 * t);
         samples[i] = std::int16_t(12000 * envelope * std::sin(2 * std::numbers::pi * freq * t));
     }
-    auto u32 = [](std::ofstream& o, std::uint32_t v) { o.write(reinterpret_cast<char*>(&v), 4); };
-    auto u16 = [](std::ofstream& o, std::uint16_t v) { o.write(reinterpret_cast<char*>(&v), 2); };
-    std::ofstream out(path, std::ios::binary);
-    std::uint32_t dataBytes = frames * 2;
-    out.write("RIFF", 4);
-    u32(out, 36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, rate);
-    u32(out, rate * 2);
-    u16(out, 2);
-    u16(out, 16);
-    out.write("data", 4);
-    u32(out, dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
+    std::ofstream(path, std::ios::binary) << encodePcm16Wav(rate, 1, samples);
     return path;
 }
 

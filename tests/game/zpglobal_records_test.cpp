@@ -3,8 +3,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/ZPGlobal.h"
+#include "platform/sound/WavEncoding.h"
 #include "support/GlobalTestRuntime.h"
 
 namespace {
@@ -224,24 +226,8 @@ TEST(ZPGlobalSound, SwitchingSoundFadesTheGlobalVolumeAndRemembersIt) {
 
 // A short silent WAV, enough for the sound library to know the name.
 void writeSilentWav(const std::filesystem::path& file) {
-    auto le = [](std::string& out, unsigned value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    const unsigned samples = 4410, dataBytes = samples * 2;
-    std::string wav = "RIFF";
-    le(wav, 36 + dataBytes, 4);
-    wav += "WAVEfmt ";
-    le(wav, 16, 4);
-    le(wav, 1, 2);
-    le(wav, 1, 2);
-    le(wav, 44100, 4);
-    le(wav, 88200, 4);
-    le(wav, 2, 2);
-    le(wav, 16, 2);
-    wav += "data";
-    le(wav, dataBytes, 4);
-    wav.append(dataBytes, '\0');
-    std::ofstream(file, std::ios::binary) << wav;
+    std::ofstream(file, std::ios::binary)
+        << platform::encodePcm16Wav(44100, 1, std::vector<std::int16_t>(4410, 0));
 }
 
 TEST(ZPGlobalSound, PlaySoundPlaysOnceFromItsOffsetAtItsVolume) {

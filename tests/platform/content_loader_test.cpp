@@ -13,6 +13,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/TextField.h"
 #include "platform/graphics/BitmapData.h"
+#include "platform/sound/WavEncoding.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -32,24 +33,7 @@ std::string disc(const std::string& rootAttributes, double r = 10) {
 
 // A short silent 16-bit mono WAV.
 std::string silentWav() {
-    auto le = [](std::string& out, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
-    };
-    const std::uint32_t frames = 441, dataBytes = frames * 2;
-    std::string wav = "RIFF";
-    le(wav, 36 + dataBytes, 4);
-    wav += "WAVEfmt ";
-    le(wav, 16, 4);
-    le(wav, 1, 2);
-    le(wav, 1, 2);
-    le(wav, 44100, 4);
-    le(wav, 88200, 4);
-    le(wav, 2, 2);
-    le(wav, 16, 2);
-    wav += "data";
-    le(wav, dataBytes, 4);
-    wav += std::string(dataBytes, '\0');
-    return wav;
+    return encodePcm16Wav(44100, 1, std::vector<std::int16_t>(441, 0));
 }
 
 std::string problemsText(const ContentReport& report) {

@@ -18,34 +18,12 @@
 #include "platform/sound/SoundLibrary.h"
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundSystem.h"
+#include "platform/sound/WavEncoding.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
-
-// A 16-bit PCM WAV; `samples` are interleaved by channel.
-std::string pcmWav(int rate, int channels, const std::vector<std::int16_t>& samples) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::string wav = "RIFF";
-    putLittleEndian(wav, 36 + dataBytes, 4);
-    wav += "WAVEfmt ";
-    putLittleEndian(wav, 16, 4);
-    putLittleEndian(wav, 1, 2);  // PCM
-    putLittleEndian(wav, static_cast<std::uint32_t>(channels), 2);
-    putLittleEndian(wav, static_cast<std::uint32_t>(rate), 4);
-    putLittleEndian(wav, static_cast<std::uint32_t>(rate * channels * 2), 4);
-    putLittleEndian(wav, static_cast<std::uint32_t>(channels * 2), 2);
-    putLittleEndian(wav, 16, 2);
-    wav += "data";
-    putLittleEndian(wav, dataBytes, 4);
-    for (std::int16_t sample : samples) putLittleEndian(wav, static_cast<std::uint16_t>(sample), 2);
-    return wav;
-}
 
 // `ms` of one constant frame: left (and right, for stereo) as 16-bit values.
 std::string constantWav(int rate, int channels, double ms, std::int16_t left, std::int16_t right) {
@@ -55,7 +33,7 @@ std::string constantWav(int rate, int channels, double ms, std::int16_t left, st
         samples.push_back(left);
         if (channels == 2) samples.push_back(right);
     }
-    return pcmWav(rate, channels, samples);
+    return encodePcm16Wav(rate, channels, samples);
 }
 
 class SoundFiles : public ::testing::Test {
@@ -105,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SoundLibraryBrokenFile,
     ::testing::Values(BrokenFileCase{"Missing", std::nullopt},
                       BrokenFileCase{"NotAWav", std::string("this is plain text, not audio")},
-                      BrokenFileCase{"TruncatedHeader", pcmWav(44100, 2, {1, 2}).substr(0, 20)},
-                      BrokenFileCase{"NoFrames", pcmWav(44100, 2, {})}),
+                      BrokenFileCase{"TruncatedHeader",
+                                     encodePcm16Wav(44100, 2, {1, 2}).substr(0, 20)},
+                      BrokenFileCase{"NoFrames", encodePcm16Wav(44100, 2, {})}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST_F(SoundFiles, FailedReloadKeepsTheEarlierSound) {
