@@ -1,0 +1,86 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "game/ZPGameUtils.h"
+
+// The player's consumable items (lives, bullets and the four powers): the single owner of their
+// counts, kept enciphered under the installation-bound key in the store's "cn_its" object and
+// cached in memory.
+class ZPConsumableItemsManager : public ZPGameUtils {
+public:
+    // What a new player owns.
+    static constexpr int NEW_ENTRY_COUNT_LIVES = 1;
+    static constexpr int NEW_ENTRY_COUNT_BULLETS = 15;
+    static constexpr int NEW_ENTRY_COUNT_POWER_MAGNETS = 3;
+    static constexpr int NEW_ENTRY_COUNT_POWER_GOD_MODES = 3;
+    static constexpr int NEW_ENTRY_COUNT_POWER_CHARGES = 3;
+    static constexpr int NEW_ENTRY_COUNT_POWER_COIN_GENERATORS = 3;
+
+    // The first call creates the manager and lets the item award raise counts through it; it
+    // reads nothing from the store.
+    static ZPConsumableItemsManager& getInstance();
+    // Only for tests: forgets the manager (and its award hook) so the next case starts fresh.
+    static void resetForTests();
+
+    // The cached count, or with fetchFromDisk the stored one (creating the stored counts with
+    // their defaults the first time). 0 when the stored count cannot be read.
+    int getCountItemsLives(bool fetchFromDisk = false);
+    int getCountItemsBullets(bool fetchFromDisk = false);
+    int getCountItemsMagnet(bool fetchFromDisk = false);
+    int getCountItemsGodMode(bool fetchFromDisk = false);
+    int getCountItemsCharge(bool fetchFromDisk = false);
+    int getCountItemsCoinGenerator(bool fetchFromDisk = false);
+
+    // Stores the count as given; false, changing nothing, before the stored counts exist or
+    // without an installation id.
+    bool setCountItemsLives(int count);
+    bool setCountItemsBullet(int count);
+    bool setCountItemsMagnet(int count);
+    bool setCountItemsGodmode(int count);
+    bool setCountItemsCharge(int count);
+    bool setCountItemsCoinsGenerator(int count);
+
+    // Adds to the stored count (a negative one counts as 0): the new count, or -1 when it
+    // cannot be stored.
+    int increaseCountItemsLives(int amount);
+    int increaseCountItemsBullets(int amount);
+    int increaseCountItemsMagnets(int amount);
+    int increaseCountItemsGodmode(int amount);
+    int increaseCountItemsCharge(int amount);
+    int increaseCountItemsCoinsGenerator(int amount);
+
+private:
+    // One kind of item: its entry in "cn_its", its first-time default and its cached count.
+    struct Kind {
+        const char* entry;
+        int newEntryCount;
+        int ZPConsumableItemsManager::*cached;
+    };
+    static const Kind kLives, kBullets, kMagnets, kGodModes, kCharges, kCoinGenerators;
+
+    ZPConsumableItemsManager() = default;
+
+    int getCount(const Kind& kind, bool fetchFromDisk);
+    bool setCount(const Kind& kind, int count);
+    int increaseCount(const Kind& kind, int amount);
+
+    bool consumableObjectFirstInit();
+    bool setCountItemsForKey(const char* entry, int count);
+    // The stored "cn_its" object, or none.
+    nlohmann::json* getConsumableObject();
+    // One stored entry's text, or none.
+    std::optional<std::string> getRawItemCountFromKey(const char* entry);
+    std::optional<std::string> encryptValue(int count);
+    int decryptValue(const std::optional<std::string>& stored, int defaultCount);
+    std::optional<std::string> getEncryptConsumableItemsKey();
+
+    int countItemsLives = 0;
+    int countItemsBullets = 0;
+    int countItemsMagnetEffect = 0;
+    int countItemsGodModeEffect = 0;
+    int countItemsChargeEffect = 0;
+    int countItemsCoinsGeneratorEffect = 0;
+};
