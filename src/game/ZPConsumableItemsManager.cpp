@@ -6,8 +6,13 @@
 #include <memory>
 
 #include "common/MyUtil.h"
+#include "game/ZPGamePowers.h"
+#include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
+#include "game/ZPWeaponManager.h"
+#include "platform/app/Log.h"
+#include "widgets/ZPFingerprint.h"
 
 using nlohmann::json;
 
@@ -22,6 +27,21 @@ std::unique_ptr<ZPConsumableItemsManager>& theManager() {
 
 platform::Store& store() {
     return *ZPGlobal::getInstance().sharedGameObj;
+}
+
+// While the coin generator is on, coins come this often.
+constexpr double kCoinGeneratorCreationDelayMs = 1500;
+
+std::shared_ptr<ZPFingerprint> gameFingerprint() {
+    return ZPGameUtils::zpStageChild<ZPFingerprint>("gameFingerprint");
+}
+
+void setCoinCreationDelay(double ms) {
+    if (const auto& timer = ZPGameVars::getInstance().timerCreateCoin) timer->setDelay(ms);
+}
+
+void refreshItemCounters() {
+    if (ZPGameUtils::hooks().refreshItemCounters) ZPGameUtils::hooks().refreshItemCounters();
 }
 
 }  // namespace
@@ -208,4 +228,115 @@ std::optional<std::string> ZPConsumableItemsManager::getEncryptConsumableItemsKe
     if (!id) return std::nullopt;
     const std::string& affix = ZPSettings::current().consumableItemsKeyAffix;
     return affix + *id + affix;
+}
+
+void ZPConsumableItemsManager::bindFingerprintEvents() {
+    const auto controller = gameFingerprint();
+    if (!controller) return;
+    // The handlers go through the singleton, so a slot never outlives the manager it calls.
+    controller->onClickFinger0 = [] { getInstance().onFingerClick0(); };
+    controller->onClickFinger1 = [] { getInstance().onFingerClick1(); };
+    controller->onClickFinger2 = [] { getInstance().onFingerClick2(); };
+    controller->onClickFinger3 = [] { getInstance().onFingerClick3(); };
+    controller->onClickFinger4 = [] { getInstance().onFingerClick4(); };
+    controller->onReloadCompletedFinger1 = [] { getInstance().onReloadCompletedFinger1(); };
+    controller->onReloadCompletedFinger2 = [] { getInstance().onReloadCompletedFinger2(); };
+    controller->onReloadCompletedFinger3 = [] { getInstance().onReloadCompletedFinger3(); };
+    controller->onReloadCompletedFinger4 = [] { getInstance().onReloadCompletedFinger4(); };
+}
+
+void ZPConsumableItemsManager::unbindFingerprintEvents() {
+    const auto controller = gameFingerprint();
+    if (!controller) return;
+    controller->onClickFinger0 = nullptr;
+    controller->onClickFinger1 = nullptr;
+    controller->onClickFinger2 = nullptr;
+    controller->onClickFinger3 = nullptr;
+    controller->onClickFinger4 = nullptr;
+    controller->onReloadCompletedFinger1 = nullptr;
+    controller->onReloadCompletedFinger2 = nullptr;
+    controller->onReloadCompletedFinger3 = nullptr;
+    controller->onReloadCompletedFinger4 = nullptr;
+}
+
+void ZPConsumableItemsManager::onFingerClick0() {
+    const int bullets = getCountItemsBullets(true);
+    const int cost = ZPWeaponManager::getRequiredBulletsCountForShoot();
+    if (bullets < cost) {
+        if (const auto controller = gameFingerprint()) controller->enableFinger0(false);
+        return;
+    }
+    // A shot the weapon would refuse (a paused game) must not be paid for.
+    if (!ZPWeaponManager::canShootBullet()) return;
+    if (!setCountItemsBullet(std::max(bullets - cost, 0))) {
+        platform::log("Unable to update the amount of bullet on disk");
+        return;
+    }
+    // The refresh may fall back to weapon 0 first; the shot is then weapon 0's.
+    refreshItemCounters();
+    ZPWeaponManager::shootBullet();
+}
+
+void ZPConsumableItemsManager::onFingerClick1() {
+    spendItemOnPower(kMagnets, &ZPGamePowers::enablePowerEffectMagnet,
+                     "Unable to update the amount of magnet on disk");
+}
+
+void ZPConsumableItemsManager::onFingerClick2() {
+    spendItemOnPower(kCharges, &ZPGamePowers::enablePowerEffectChargeAttack,
+                     "Unable to update the amount of charge on disk");
+}
+
+void ZPConsumableItemsManager::onFingerClick3() {
+    spendItemOnPower(kGodModes, &ZPGamePowers::enablePowerEffectGodMode,
+                     "Unable to update the amount of god mode on disk");
+}
+
+void ZPConsumableItemsManager::onFingerClick4() {
+    if (spendItemOnPower(kCoinGenerators, &ZPGamePowers::enablePowerEffectCoinGeneratorMode,
+                         "Unable to update the amount of coin generator on disk")) {
+        setCoinCreationDelay(kCoinGeneratorCreationDelayMs);
+    }
+}
+
+void ZPConsumableItemsManager::onReloadCompletedFinger1() {
+    if (countItemsMagnetEffect <= 0) {
+        if (const auto controller = gameFingerprint()) controller->enableFinger1(false);
+    }
+    ZPGamePowers::getInstance().enablePowerEffectMagnet(false);
+}
+
+void ZPConsumableItemsManager::onReloadCompletedFinger2() {
+    if (countItemsChargeEffect <= 0) {
+        if (const auto controller = gameFingerprint()) controller->enableFinger2(false);
+    }
+    ZPGamePowers::getInstance().enablePowerEffectChargeAttack(false);
+}
+
+void ZPConsumableItemsManager::onReloadCompletedFinger3() {
+    if (countItemsGodModeEffect <= 0) {
+        if (const auto controller = gameFingerprint()) controller->enableFinger3(false);
+    }
+    ZPGamePowers::getInstance().enablePowerEffectGodMode(false);
+}
+
+void ZPConsumableItemsManager::onReloadCompletedFinger4() {
+    if (countItemsCoinsGeneratorEffect <= 0) {
+        if (const auto controller = gameFingerprint()) controller->enableFinger4(false);
+    }
+    ZPGamePowers::getInstance().enablePowerEffectCoinGeneratorMode(false);
+    setCoinCreationDelay(ZPGameVars::coinCreationDelay);
+}
+
+bool ZPConsumableItemsManager::spendItemOnPower(const Kind& kind,
+                                                void (ZPGamePowers::*enablePower)(bool),
+                                                const char* failureLine) {
+    const int count = getCount(kind, true);
+    if (!setCount(kind, std::max(count - 1, 0))) {
+        platform::log(failureLine);
+        return false;
+    }
+    refreshItemCounters();
+    (ZPGamePowers::getInstance().*enablePower)(true);
+    return true;
 }

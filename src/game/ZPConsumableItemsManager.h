@@ -6,6 +6,8 @@
 
 #include "game/ZPGameUtils.h"
 
+class ZPGamePowers;
+
 // The player's consumable items (lives, bullets and the four powers): the single owner of their
 // counts, kept enciphered under the installation-bound key in the store's "cn_its" object and
 // cached in memory.
@@ -52,6 +54,25 @@ public:
     int increaseCountItemsCharge(int amount);
     int increaseCountItemsCoinsGenerator(int amount);
 
+    // Puts the handlers below into the slots of the root clip's "gameFingerprint" controller:
+    // the five taps and the reload ends of fingers 1 to 4. Unbinding empties the same slots.
+    void bindFingerprintEvents();
+    void unbindFingerprintEvents();
+
+    // Finger 0 pays the selected weapon's bullets and fires it; fingers 1 to 4 spend one item
+    // and switch on the magnet, the charge attack, god mode and the coin generator.
+    void onFingerClick0();
+    void onFingerClick1();
+    void onFingerClick2();
+    void onFingerClick3();
+    void onFingerClick4();
+    // A power finger's reload has ended: its power goes off, and the finger too when none is
+    // left.
+    void onReloadCompletedFinger1();
+    void onReloadCompletedFinger2();
+    void onReloadCompletedFinger3();
+    void onReloadCompletedFinger4();
+
 private:
     // One kind of item: its entry in "cn_its", its first-time default and its cached count.
     struct Kind {
@@ -66,6 +87,10 @@ private:
     int getCount(const Kind& kind, bool fetchFromDisk);
     bool setCount(const Kind& kind, int count);
     int increaseCount(const Kind& kind, int amount);
+    // Spends one item of the kind on its power; false, with the power left off, when the new
+    // count cannot be stored.
+    bool spendItemOnPower(const Kind& kind, void (ZPGamePowers::*enablePower)(bool),
+                          const char* failureLine);
 
     bool consumableObjectFirstInit();
     bool setCountItemsForKey(const char* entry, int count);
