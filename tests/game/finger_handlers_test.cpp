@@ -17,6 +17,7 @@
 #include "platform/content/ContentLoader.h"
 #include "platform/events/TouchEvent.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/RealStage.h"
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
 
@@ -33,18 +34,10 @@ protected:
     FingerHandlers() {
         resetGame();
         platform::Runtime& runtime = t.runtime();
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        const platform::StageSettings settings = loader.readStage(report);
-        loader.loadClips(runtime.library(), report);
-        loader.loadArt(runtime.library(), report);
-        ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-        ZPStageItem::bindLibraryClasses(runtime.library());
-        ZPFingerprint::bindLibraryClasses(runtime.library());
-        EXPECT_TRUE(loader.buildStage(settings, runtime.library(), runtime.stage(), report));
-        ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
-        global.mainTimeLine = runtime.stage().root();
+        ZPGlobal* loaded = loadRealStage(runtime);
+        EXPECT_TRUE(loaded);
+        if (!loaded) return;
+        ZPGlobal& global = *loaded;
         EXPECT_TRUE(global.getLocalParseInstallationId(true, true));
         items().getCountItemsLives(true);  // a run's first read stores the starting counts
         controller = runtime.stage().root()->child<ZPFingerprint>("gameFingerprint");

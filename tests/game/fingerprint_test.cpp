@@ -9,6 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/events/TouchEvent.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/RealStage.h"
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
 
@@ -20,16 +21,7 @@ class FingerprintStage : public testing::Test {
 protected:
     FingerprintStage() {
         platform::Runtime& runtime = t.runtime();
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        const platform::StageSettings settings = loader.readStage(report);
-        loader.loadClips(runtime.library(), report);
-        loader.loadArt(runtime.library(), report);
-        ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-        ZPFingerprint::bindLibraryClasses(runtime.library());
-        EXPECT_TRUE(loader.buildStage(settings, runtime.library(), runtime.stage(), report));
-        ZPGlobal::createWithStoreOnlyForTests().mainTimeLine = runtime.stage().root();
+        EXPECT_TRUE(loadRealStage(runtime));
         controller = runtime.stage().root()->child<ZPFingerprint>("gameFingerprint");
         if (!controller) return;
         ZPFingerprint::Callback* clicks[] = {

@@ -13,6 +13,7 @@
 #include "platform/display/DrawnArt.h"
 #include "platform/display/Shape.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/RealStage.h"
 #include "widgets/ZPBmpFontTextField.h"
 
 namespace {
@@ -48,16 +49,7 @@ protected:
         ZPGamePowers::resetForTests();
         ZPGameVars::resetForTests();
         platform::Runtime& runtime = t.runtime();
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        const platform::StageSettings settings = loader.readStage(report);
-        loader.loadClips(runtime.library(), report);
-        loader.loadArt(runtime.library(), report);
-        ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-        EXPECT_TRUE(loader.buildStage(settings, runtime.library(), runtime.stage(), report));
-        ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
-        global.mainTimeLine = runtime.stage().root();
+        EXPECT_TRUE(loadRealStage(runtime));
         hero = ZPGameUtils::zpHeroPlayer();
     }
     ~PowersStage() override {

@@ -12,6 +12,7 @@
 #include "game/ZPThemeManager.h"
 #include "platform/content/ContentLoader.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/RealStage.h"
 #include "widgets/ZPBmpFontTextField.h"
 
 namespace {
@@ -30,16 +31,10 @@ protected:
     void start() {
         ZPThemeManager::resetForTests();
         platform::Runtime& runtime = t.runtime();
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        const platform::StageSettings settings = loader.readStage(report);
-        loader.loadClips(runtime.library(), report);
-        loader.loadArt(runtime.library(), report);
-        ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-        ASSERT_TRUE(loader.buildStage(settings, runtime.library(), runtime.stage(), report));
-        ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
-        global.mainTimeLine = runtime.stage().root();
+        ZPGlobal* loaded = loadRealStage(runtime);
+        ASSERT_TRUE(loaded);
+        if (!loaded) return;
+        ZPGlobal& global = *loaded;
         installationId = global.getLocalParseInstallationId(true, true).value_or("");
     }
 

@@ -15,6 +15,7 @@
 #include "platform/display/DrawnArt.h"
 #include "platform/display/Shape.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/RealStage.h"
 #include "widgets/ZPBmpFontTextField.h"
 
 namespace {
@@ -38,16 +39,7 @@ protected:
         ZPGameUtils::hooks().chargeAttackOn = [this] { return chargeOn; };
         ZPGameUtils::hooks().godModeOn = [this] { return godOn; };
         platform::Runtime& runtime = t.runtime();
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        const platform::StageSettings settings = loader.readStage(report);
-        loader.loadClips(runtime.library(), report);
-        loader.loadArt(runtime.library(), report);
-        ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-        ZPStageItem::bindLibraryClasses(runtime.library());
-        EXPECT_TRUE(loader.buildStage(settings, runtime.library(), runtime.stage(), report));
-        ZPGlobal::createWithStoreOnlyForTests().mainTimeLine = runtime.stage().root();
+        EXPECT_TRUE(loadRealStage(runtime));
     }
 
     void restart() {

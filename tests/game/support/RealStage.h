@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "game/ZPGlobal.h"
+#include "game/ZPStageItem.h"
+#include "platform/app/Runtime.h"
+#include "platform/content/ContentLoader.h"
+#include "widgets/ZPBmpFontTextField.h"
+#include "widgets/ZPFingerprint.h"
+
+// The game's real content on the runtime's stage, with the game's classes bound to their library
+// names, and a global object (store only) on its root clip. Null when the stage cannot be built.
+inline ZPGlobal* loadRealStage(platform::Runtime& runtime) {
+    platform::ContentLoader loader(platform::ContentSearchPath(
+        {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
+    platform::ContentReport report;
+    const platform::StageSettings settings = loader.readStage(report);
+    loader.loadClips(runtime.library(), report);
+    loader.loadArt(runtime.library(), report);
+    ZPBmpFontTextField::bindLibraryClasses(runtime.library());
+    ZPStageItem::bindLibraryClasses(runtime.library());
+    ZPFingerprint::bindLibraryClasses(runtime.library());
+    if (!loader.buildStage(settings, runtime.library(), runtime.stage(), report)) return nullptr;
+    ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
+    global.mainTimeLine = runtime.stage().root();
+    return &global;
+}
