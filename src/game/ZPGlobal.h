@@ -113,6 +113,15 @@ public:
     // Sends the score (the run's playerScore when negative) to the platform's leaderboard.
     void sendHighscoreToGameCenter(double score = -1);
 
+    // Menu pages. gotoPage shows a page of the clip (the menu clip by default), remembers the
+    // page it left (or, with hideOnGoingToBack, that going back hides the clip) and raises
+    // "ZP_ON_MENU_PAGE_CHANGED". A page of 0 or less, or no clip, changes nothing.
+    void gotoPage(int pageFrame, std::shared_ptr<platform::Clip> targetClip = nullptr,
+                  bool hideOnGoingToBack = false);
+    int getPreviousPageFrame() const { return previousFrame; }
+    // Back one step: to the remembered page, or hides the clip when so asked.
+    void gotoPreviousPage(std::shared_ptr<platform::Clip> targetClip = nullptr);
+
     int previousFrame = 0;
     platform::Stage* currentStage = nullptr;
     std::shared_ptr<platform::Clip> mainTimeLine;

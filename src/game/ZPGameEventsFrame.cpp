@@ -1,0 +1,5 @@
+// Placeholder bodies while the real ones are written.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/ZPGameEvents.h"
+
+void ZPGameEvents::FRAME() {}

@@ -1,0 +1,7 @@
+// Placeholder bodies while the real ones are written.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include "game/ZPGameEvents.h"
+
+void ZPGameEvents::generateDiamondIfNeeded(const platform::DisplayObject* enemy) {}
+void ZPGameEvents::generateTreasureChestIfNeeded() {}
+void ZPGameEvents::generateItemForTreasureChest() {}
