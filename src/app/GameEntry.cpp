@@ -1,12 +1,12 @@
 #include "app/GameEntry.h"
 
+#include "game/ZPGameInitializers.h"
 #include "game/ZPGlobal.h"
 
 void runGameEntry(platform::Runtime& runtime, const platform::ContentResources& resources) {
     // Show-all scaling with no edge alignment is how the shell always draws the stage.
     ZPGlobal::getInstance(runtime.stage().root(), &resources);
-    // The game's own initialisation, ZPGameInitializers::gameInit(), is called here once the
-    // world setup exists.
+    ZPGameInitializers::gameInit();
 }
 
 void reportGlobalState(nlohmann::json& state) {

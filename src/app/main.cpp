@@ -5,12 +5,15 @@
 #include <iostream>
 #include <memory>
 
+#include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramOptions.h"
+#include "app/RunStateReport.h"
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
+#include "game/ZPGameInitializers.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
@@ -48,6 +51,8 @@ void showContent(platform::ContentLoader& loader, const platform::StageSettings&
                  platform::Runtime& runtime, platform::ContentResources& resources,
                  platform::ContentReport& report) {
     loader.load(runtime.library(), runtime.sound().library(), resources, report);
+    // The game's own classes take their library names before the names are checked.
+    ZPGameInitializers::bindLibraryClasses(runtime.library());
     loader.verify(runtime.library(), report);
     loader.buildStage(settings, runtime.library(), runtime.stage(), report);
     platform::log("Content: " + std::to_string(loader.clipClasses().size()) + " clip classes, " +
@@ -58,7 +63,10 @@ int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
                 const std::vector<platform::ContentLoader::ClipClass>& classes) {
     HeadlessDriver driver(runtime);
     driver.setContentClasses(classes);
-    if (!options.testStage) driver.addStateReporter(reportGlobalState);
+    if (!options.testStage) {
+        driver.addStateReporter(reportGlobalState);
+        driver.addStateReporter(reportRunState);
+    }
     if (options.script.empty()) {
         driver.run(std::cin, std::cout);
         return 0;
@@ -123,6 +131,9 @@ int main(int argc, char** argv) {
         showContent(loader, settings, runtime, resources, report);
         runGameEntry(runtime, resources);
     }
+
+    std::unique_ptr<DesktopControls> keys;
+    if (!options->testStage) keys = std::make_unique<DesktopControls>(runtime);
 
     if (options->headless) return runHeadless(runtime, *options, loader.clipClasses());
     DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot});

@@ -1,0 +1,82 @@
+#include "app/DesktopControls.h"
+
+#include "app/DisplayPath.h"
+#include "game/ZPGameEvents.h"
+#include "platform/events/KeyboardEvent.h"
+
+namespace {
+
+// Its own touch point, so a key tap never ends the mouse's touch.
+constexpr int kKeyTouchPoint = 100;
+
+bool isClimbKey(const std::string& key) {
+    return key == "space" || key == "up";
+}
+
+// Visible all the way up and willing to take touches, as the touch router requires.
+bool takesTouches(const platform::DisplayObject& object) {
+    if (!isShownOnStage(object) || !object.mouseEnabled()) return false;
+    for (auto* parent = object.parent(); parent; parent = parent->parent()) {
+        if (!parent->mouseChildren()) return false;
+    }
+    return true;
+}
+
+const platform::KeyboardEvent* asKey(const platform::Event& event) {
+    return dynamic_cast<const platform::KeyboardEvent*>(&event);
+}
+
+}  // namespace
+
+DesktopControls::DesktopControls(platform::Runtime& runtime) : runtime_(runtime) {
+    auto& app = runtime_.application();
+    keyDownListener_ =
+        app.addEventListener(platform::KeyboardEvent::KEY_DOWN, [this](platform::Event& e) {
+            if (const auto* key = asKey(e)) onKeyDown(key->key());
+        });
+    keyUpListener_ =
+        app.addEventListener(platform::KeyboardEvent::KEY_UP, [this](platform::Event& e) {
+            if (const auto* key = asKey(e)) onKeyUp(key->key());
+        });
+}
+
+DesktopControls::~DesktopControls() {
+    auto& app = runtime_.application();
+    app.removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyDownListener_);
+    app.removeEventListener(platform::KeyboardEvent::KEY_UP, keyUpListener_);
+}
+
+void DesktopControls::onKeyDown(const std::string& key) {
+    if (isClimbKey(key)) {
+        ++climbKeysHeld_;
+        // Like a finger landing on the touch layer: only while the layer takes touches.
+        auto* layer = runtime_.stage().root()->getChildByName("over_zp");
+        if (layer && takesTouches(*layer)) ZPGameEvents::DOWN();
+        return;
+    }
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') {
+        tapAt("gameFingerprint.finger" + std::to_string(key[0] - '1'));
+        return;
+    }
+    if (key == "p" || key == "escape") {
+        if (!tapAt("btnPauseMenu")) tapAt("pauseMenu.btnPauseMenuResumeGame");
+    }
+}
+
+void DesktopControls::onKeyUp(const std::string& key) {
+    if (!isClimbKey(key) || climbKeysHeld_ == 0) return;
+    // With both climb keys held, the finger lifts only when the last one goes up.
+    if (--climbKeysHeld_ == 0) ZPGameEvents::UP();
+}
+
+bool DesktopControls::tapAt(const std::string& path) {
+    auto* target = resolveDisplayPath(*runtime_.stage().root(), path);
+    if (!target || !takesTouches(*target)) return false;
+    const platform::Rect r = target->getBounds(nullptr);
+    const platform::Point at{r.x + r.width / 2, r.y + r.height / 2};
+    auto& touches = runtime_.stage().touches();
+    touches.touchBegin(kKeyTouchPoint, at, true);
+    touches.touchEnd(kKeyTouchPoint, at, true);
+    touches.leave(kKeyTouchPoint);
+    return true;
+}
