@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "GlobalTestRuntime.h"
+#include "RealStage.h"
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGamePowers.h"
@@ -12,8 +14,6 @@
 #include "game/ZPHomePageManager.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
-#include "support/GlobalTestRuntime.h"
-#include "support/RealStage.h"
 
 // The real stage on the manual clock with a global object (store only), an installation id so
 // item counts, theme and skin can be stored, and every game singleton fresh. Forgets them all
