@@ -27,6 +27,8 @@ public:
     explicit ZPBmpFontTextField(const ZPBitmapFonts& fonts) : fonts_(&fonts) {}
 
     const std::string& text() const { return text_; }
+    // What the driver and the tests read as the shown text.
+    const std::string* displayedText() const override { return &text_; }
     // None shows the empty text.
     void setText(const std::optional<std::string>& text);
     std::uint32_t textColor() const { return textColor_; }
