@@ -1,26 +1,182 @@
-// Placeholder bodies while the real ones are written.
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include "game/ZPGameInitializers.h"
 
-void ZPGameInitializers::bindLibraryClasses(platform::Library& library) {}
-void ZPGameInitializers::gameInit() {}
-void ZPGameInitializers::initItemListsAndTimersGenerator() {}
-void ZPGameInitializers::initializeInGameGlyphAndCounterLabels() {}
-void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {}
-void ZPGameInitializers::createItemEnemy1() {}
-void ZPGameInitializers::createItemEnemy2() {}
-void ZPGameInitializers::createItemCoin() {}
-void ZPGameInitializers::createCoinPattern(int pattern) {}
-void ZPGameInitializers::createDiamond(double startingCoordX, double startingCoordY) {}
-void ZPGameInitializers::createTreasureChest() {}
-void ZPGameInitializers::createEnemyExplosion(const platform::DisplayObject* clip) {}
-void ZPGameInitializers::createCatExplosion() {}
-void ZPGameInitializers::removeAllItemsFromGameStage() {}
-void ZPGameInitializers::removeAllEnemy1() {}
-void ZPGameInitializers::removeAllEnemy2() {}
-void ZPGameInitializers::removeAllCoins() {}
-void ZPGameInitializers::removeAllDiamonds() {}
-void ZPGameInitializers::removeAllExplosions() {}
-void ZPGameInitializers::removeAllShootedBullets() {}
-void ZPGameInitializers::removeAllTreasureChests() {}
-void ZPGameInitializers::resetForTests() {}
+#include <functional>
+#include <optional>
+
+#include "common/MyConstants.h"
+#include "common/MyEventBroadcuster.h"
+#include "game/ZPConsumableItemsManager.h"
+#include "game/ZPGameEvents.h"
+#include "game/ZPGamePowers.h"
+#include "game/ZPGameUI.h"
+#include "game/ZPGameVars.h"
+#include "game/ZPGlobal.h"
+#include "game/ZPThemeManager.h"
+#include "platform/app/Log.h"
+#include "platform/app/Runtime.h"
+#include "platform/events/TouchEvent.h"
+#include "widgets/ZPBmpFontTextField.h"
+#include "widgets/ZPFingerprint.h"
+
+namespace {
+
+struct InitState {
+    bool initialized = false;
+    // The broadcaster outlives the game's objects; this lets a test detach from it again.
+    std::optional<platform::ListenerId> deactivationListener;
+};
+
+InitState& initState() {
+    static InitState state;
+    return state;
+}
+
+// The music starts a little into the sound, past its silent lead-in.
+constexpr double kThemeMusicStartMs = 60;
+// Endless in practice.
+constexpr int kThemeMusicLoops = 1000000000;
+
+constexpr int kScoreFontSize = 64;
+constexpr int kCounterFontSize = 42;
+constexpr int kInfoFontSize = 64;
+constexpr int kTopBarLeftInset = 5;
+
+// A control keeps the first handler it was given for a kind of touch.
+void bindOnce(platform::DisplayObject* control, const char* type, std::function<void()> handler) {
+    if (!control || control->hasEventListener(type)) return;
+    control->addEventListener(type,
+                              [handler = std::move(handler)](platform::Event&) { handler(); });
+}
+
+platform::DisplayObject* childOf(const char* parentName, const char* name) {
+    const auto parent = ZPGameUtils::zpStageChild<platform::DisplayObjectContainer>(parentName);
+    return parent ? parent->getChildByName(name) : nullptr;
+}
+
+void applySoundState() {
+    ZPGlobal& global = ZPGlobal::getInstance();
+    const bool soundOn = global.isApplicationSoundEnabled();
+    platform::Runtime::current().sound().setGlobalVolume(soundOn ? 1 : 0);
+    // On iOS the system keeps the sound session; the stored choice is applied only as volume.
+    if (!global.isIos()) global.enableSound(soundOn);
+    if (auto* toggle =
+            dynamic_cast<platform::Clip*>(childOf("pauseMenu", "btnPauseMenuToggleSound"))) {
+        toggle->gotoAndStop(soundOn ? 1 : 2);
+    }
+}
+
+void wireInGameControls() {
+    using platform::TouchEvent;
+    bindOnce(ZPGameUtils::zpStageChild("btnPauseMenu").get(), TouchEvent::TOUCH_TAP,
+             ZPGameEvents::onClickPauseResumeGame);
+    bindOnce(childOf("pauseMenu", "btnPauseMenuResumeGame"), TouchEvent::CLICK,
+             ZPGameEvents::onClickPauseResumeGame);
+    bindOnce(childOf("pauseMenu", "btnPauseMenuToggleSound"), TouchEvent::CLICK,
+             ZPGameEvents::onClickToggleSound);
+    bindOnce(childOf("pauseMenu", "btnPauseMenuLeaveGame"), TouchEvent::CLICK,
+             ZPGameEvents::onClickLeaveGame);
+    bindOnce(childOf("continueGameMenu", "btnContinueUsingLife"), TouchEvent::CLICK,
+             ZPGameEvents::onClickContinuePlayingUsingLife);
+    bindOnce(childOf("continueGameMenu", "btnCloseGameSession"), TouchEvent::CLICK,
+             ZPGameEvents::CLOSE_GAME_SESSION);
+    // A tap's target is the tapped button itself, which is what the menu routes by.
+    const auto menu = ZPGameUtils::zpGameMenu();
+    if (menu && !menu->hasEventListener(TouchEvent::TOUCH_TAP)) {
+        menu->addEventListener(TouchEvent::TOUCH_TAP, ZPGameEvents::onMessTouched);
+    }
+}
+
+void listenToApplicationEvents() {
+    ZPGlobal::getInstance().addEventListener(
+        MyConstants::ON_MENU_PAGE_CHANGED,
+        [](platform::Event&) { ZPGameEvents::onGameMenuFramePageChanged(); });
+    initState().deactivationListener = MyEventBroadcuster::instance().addEventListener(
+        MyConstants::APPLICATION_DEACTIVATED,
+        [](platform::Event&) { ZPGameEvents::onApplicationStateDeactivated(); });
+}
+
+}  // namespace
+
+void ZPGameInitializers::bindLibraryClasses(platform::Library& library) {
+    ZPStageItem::bindLibraryClasses(library);
+    ZPFingerprint::bindLibraryClasses(library);
+    ZPBmpFontTextField::bindLibraryClasses(library);
+}
+
+void ZPGameInitializers::gameInit() {
+    if (initState().initialized) {
+        platform::log("The game has been already initialized");
+        return;
+    }
+    platform::log(">>>> >>>> >>>> >>>> >>>> INIT");
+    if (!thisTimeline()) {
+        platform::log("Probably the global class manager has not been initialized yet");
+        return;
+    }
+    // The top bar's refreshes and the powers' flags must be live before anything shows.
+    ZPGameUI::installHooks();
+    ZPGamePowers::getInstance();
+    ZPConsumableItemsManager::getInstance();
+
+    ZPGameUI::hideAllUIElements();
+    initializeInGameGlyphAndCounterLabels();
+    ZPGameUI::showGenericLoading(false);
+    if (const auto info = zpStageChild("info_zp")) info->setVisible(false);
+    applySoundState();
+    wireInGameControls();
+    listenToApplicationEvents();
+    ZPGameUI::showHomePage(false);
+
+    ZPThemeManager& themes = ZPThemeManager::getInstance();
+    themes.refreshBackgroundTheme();
+    themes.refreshTextColorTheme();
+    setUpdateGameThemeMusic();
+    themes.zpAddEventListener(MyConstants::ON_THEME_CHANGED,
+                              [](platform::Event&) { ZPGameEvents::onThemeChanged(); });
+    initState().initialized = true;
+}
+
+void ZPGameInitializers::initializeInGameGlyphAndCounterLabels() {
+    struct Label {
+        const char* name;
+        int fontSize;
+        bool topBarInset;
+    };
+    // txt_bullets keeps the inset it was drawn with.
+    static constexpr Label kLabels[] = {
+        {"txt_score", kScoreFontSize, true},
+        {"txt_lives", kCounterFontSize, true},
+        {"txt_magnets", kCounterFontSize, true},
+        {"txt_bullets", kCounterFontSize, false},
+        {"txt_charges", kCounterFontSize, true},
+        {"txt_godmodes", kCounterFontSize, true},
+        {"txt_coin_generators", kCounterFontSize, true},
+    };
+    for (const Label& label : kLabels) {
+        const auto field = zpStageChild<ZPBmpFontTextField>(label.name);
+        if (!field) continue;
+        field->setFontSize(label.fontSize);
+        if (label.topBarInset) field->setLeftInset(kTopBarLeftInset);
+    }
+    if (const auto info = zpStageChild<ZPBmpFontTextField>("info_zp")) {
+        info->setFontSize(kInfoFontSize);
+        info->setCenterX(zpStageWidth() / 2);
+    }
+}
+
+void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {
+    ZPGameVars& vars = ZPGameVars::getInstance();
+    if (vars.channel) vars.channel->stop();
+    vars.snd = ZPThemeManager::getInstance().getBackgroundThemeSound();
+    vars.channel = platform::Runtime::current().sound().play(*vars.snd, kThemeMusicStartMs, volume,
+                                                             kThemeMusicLoops);
+}
+
+void ZPGameInitializers::resetForTests() {
+    InitState& state = initState();
+    if (state.deactivationListener) {
+        MyEventBroadcuster::instance().removeEventListener(MyConstants::APPLICATION_DEACTIVATED,
+                                                           *state.deactivationListener);
+    }
+    state = InitState();
+}
