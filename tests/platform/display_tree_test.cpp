@@ -55,6 +55,16 @@ TEST(DisplayTree, BoundsFollowTransformsInAnySpace) {
     EXPECT_NEAR(back.y, 0, 1e-9);
 }
 
+TEST(DisplayTree, RotationWrapsIntoTheHalfTurnsAndKeepsBothOfThem) {
+    const std::pair<double, double> cases[] = {{-180, -180}, {180, 180},   {190, -170}, {-190, 170},
+                                               {540, 180},   {-540, -180}, {725, 5}};
+    auto object = std::make_shared<Shape>(nullptr);
+    for (const auto& [given, kept] : cases) {
+        object->setRotation(given);
+        EXPECT_DOUBLE_EQ(object->rotation(), kept) << given;
+    }
+}
+
 TEST(DisplayTree, SettingWidthScalesAndHiddenChildrenStillMeasure) {
     auto group = std::make_shared<DisplayObjectContainer>();
     group->addChild(box(50, 10));

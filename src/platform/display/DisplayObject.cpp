@@ -45,7 +45,8 @@ void DisplayObject::setScale(double v) {
 void DisplayObject::setRotation(double degrees) {
     double r = std::fmod(degrees, 360.0);
     if (r > 180) r -= 360;
-    if (r <= -180) r += 360;
+    // Both half turns stay as given, so a spin from -180 to 0 keeps its direction.
+    if (r < -180) r += 360;
     rotation_ = r;
     matrixDirty_ = true;
 }

@@ -14,6 +14,7 @@
 #include "game/ZPHomePageManager.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
+#include "utility/ZPGoogleAnalytics.h"
 
 // The real stage on the manual clock with a global object (store only), an installation id so
 // item counts, theme and skin can be stored, and every game singleton fresh. Forgets them all
@@ -57,6 +58,7 @@ private:
         ZPThemeManager::resetForTests();
         ZPGameVars::resetForTests();
         ZPGameUtils::hooks() = {};
+        ZPGoogleAnalytics::resetForTests();
     }
 
     GlobalTestRuntime t_;
