@@ -60,14 +60,12 @@ TEST(WholeRun, FromTheStartButtonThroughAContinueToTheEndOfGamePage) {
     s.add("frames 90");
     s.add("start", "tap mess_zp.btn_home_start");
     s.add("started", "state");
+    // Each count shows for a second; look 0.3 s into each.
     s.add("ms 300");
-    s.add("3", "dump info_zp");
-    s.add("ms 1000");
-    s.add("2", "dump info_zp");
-    s.add("ms 1000");
-    s.add("1", "dump info_zp");
-    s.add("ms 1000");
-    s.add("go", "dump info_zp");
+    for (const char* shown : {"3", "2", "1", "Go!!"}) {
+        if (std::string(shown) != "3") s.add("ms 1000");
+        s.add(shown, "dump info_zp");
+    }
     s.add("playing", "state");
     s.add("keydown space");
     s.add("frames 30");
@@ -100,11 +98,10 @@ TEST(WholeRun, FromTheStartButtonThroughAContinueToTheEndOfGamePage) {
     EXPECT_EQ(answer("started")["zpGlobal"]["playerIsPlaying"], true);
     EXPECT_EQ(answer("started")["zpGlobal"]["playedTimes"], 1);
     EXPECT_EQ(answer("started")["menu"]["visible"], false);
-    for (const char* number : {"3", "2", "1"}) {
-        EXPECT_EQ(answer(number)["text"], number);
-        EXPECT_EQ(answer(number)["visible"], true) << number;
+    for (const char* shown : {"3", "2", "1", "Go!!"}) {
+        EXPECT_EQ(answer(shown)["text"], shown);
+        EXPECT_EQ(answer(shown)["visible"], true) << shown;
     }
-    EXPECT_EQ(answer("go")["text"], "Go!!");
 
     const json& playing = answer("playing");
     EXPECT_EQ(playing["zpGameVars"]["timers"]["enemy1"]["running"], true);
