@@ -67,13 +67,7 @@ protected:
             stage.frames(1);
         }
     }
-    // The game's sounds, so that what is played is recorded.
-    void loadSounds() {
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        loader.loadSounds(stage.runtime().sound().library(), report);
-    }
+    void loadSounds() { stage.loadSounds(); }
     int coinSounds() {
         const auto played = stage.runtime().sound().takeRecordedPlaybacks();
         return static_cast<int>(std::count_if(played.begin(), played.end(),

@@ -26,10 +26,7 @@ class GameInit : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(stage.ready());
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        loader.loadSounds(stage.runtime().sound().library(), report);
+        stage.loadSounds();
     }
 
     int logged(const std::string& line) const {

@@ -82,13 +82,7 @@ protected:
     bool logged(const std::string& line) const {
         return std::find(s.lines().begin(), s.lines().end(), line) != s.lines().end();
     }
-    // The game's sounds, so that what is played is recorded.
-    void loadSounds() {
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        loader.loadSounds(s.runtime().sound().library(), report);
-    }
+    void loadSounds() { s.loadSounds(); }
     std::vector<platform::PlaybackRecord> playbacks() {
         return s.runtime().sound().takeRecordedPlaybacks();
     }

@@ -37,13 +37,7 @@ protected:
 
     ZPGameVars& vars() { return stage.vars(); }
     platform::SoundSystem& sound() { return stage.runtime().sound(); }
-    // The game's sounds, so that what is played is recorded.
-    void loadSounds() {
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentReport report;
-        loader.loadSounds(sound().library(), report);
-    }
+    void loadSounds() { stage.loadSounds(); }
     bool onRoot(const std::shared_ptr<ZPStageItem>& item) const {
         return item->parent() == root.get();
     }

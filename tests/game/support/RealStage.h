@@ -9,11 +9,16 @@
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
 
+// A loader of the game's real content: the authored files first, then what the tools generated.
+inline platform::ContentLoader gameContentLoader() {
+    return platform::ContentLoader(platform::ContentSearchPath(
+        {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
+}
+
 // The game's real content on the runtime's stage, with the game's classes bound to their library
 // names, and a global object (store only) on its root clip. Null when the stage cannot be built.
 inline ZPGlobal* loadRealStage(platform::Runtime& runtime) {
-    platform::ContentLoader loader(platform::ContentSearchPath(
-        {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
+    platform::ContentLoader loader = gameContentLoader();
     platform::ContentReport report;
     const platform::StageSettings settings = loader.readStage(report);
     loader.loadClips(runtime.library(), report);

@@ -44,6 +44,12 @@ public:
         return ZPGameUtils::zpStageChild<T>(name);
     }
 
+    // The game's sounds, so that what is played is recorded.
+    void loadSounds() {
+        platform::ContentReport report;
+        gameContentLoader().loadSounds(t_.runtime().sound().library(), report);
+    }
+
     // Moves the manual clock by whole frames (timers, tweens and frames in time order).
     void frames(int count) { t_.runtime().runFrames(count); }
     void ms(double milliseconds) { t_.runtime().advanceManual(milliseconds); }
