@@ -97,6 +97,8 @@ void ZPBmpFontTextField::apply() {
         fonts.bmpTextWithFont(currentFontType_, text_, leftInset_, topInset_);
     const platform::BitmapData& pixels = *bitmap->bitmapData();
     addChild(bitmap);
-    if (centerX_ != 0) setX(centerX_ - pixels.width() / 2.0);
-    if (centerY_ != 0) setY(centerY_ - pixels.height() / 2.0);
+    // The bitmap as the field's scale shows it, so a text that changes while the field is
+    // shrunk (the info text between two messages) still grows back about its centre.
+    if (centerX_ != 0) setX(centerX_ - pixels.width() * scaleX() / 2.0);
+    if (centerY_ != 0) setY(centerY_ - pixels.height() * scaleY() / 2.0);
 }

@@ -320,6 +320,19 @@ INSTANTIATE_TEST_SUITE_P(Centres, TextFieldCentreTest,
                                          CentreCase{"A", 100, 50, 93, 39},   // 14 x 22
                                          CentreCase{"AA", 100, 0, 91, 9}));  // 18 wide
 
+TEST(TextFieldCentre, AShrunkFieldStaysCentredWhenItsTextChanges) {
+    FontFixture fixture;
+    ZPBitmapFonts fonts = fixture.registry();
+    auto field = std::make_shared<ZPBmpFontTextField>(fonts);
+    field->setCenterX(100);
+    field->setScale(0.5);
+    field->setText("AA");  // 18 wide, 9 as shown
+    EXPECT_DOUBLE_EQ(field->x(), 95.5);
+    field->setScaleX(-1);  // mirrored: the bitmap extends to the left of x
+    field->setText("AA");
+    EXPECT_DOUBLE_EQ(field->x(), 109);
+}
+
 std::shared_ptr<platform::TextField> editorField() {
     auto textField = std::make_shared<platform::TextField>();
     textField->setName("txt_score");
