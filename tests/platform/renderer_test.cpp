@@ -342,6 +342,45 @@ TEST(RendererCache, KeepsAPicturePerScaleAndStepOfTurn) {
     EXPECT_EQ(renderAt(40, 0), 5u);
 }
 
+// Whether new steps of turn of a 150 x 110 sprite registered at `origin` add pictures to the
+// cache (kept turned pictures) or not (turned while compositing).
+struct TiltCase {
+    const char* name;
+    Point origin;
+    std::size_t picturesPerNewStep;
+};
+
+class RendererTilt : public ::testing::TestWithParam<TiltCase> {};
+
+TEST_P(RendererTilt, KeepsTurnedPicturesOnlyWithinTheRim) {
+    Renderer renderer;
+    BitmapData frame(300, 300, false);
+    auto stage = std::make_shared<DisplayObjectContainer>();
+    auto art = std::make_shared<DrawnArt>();
+    art->rect({-GetParam().origin.x, -GetParam().origin.y, 150, 110}, kRed);
+    auto sprite = std::make_shared<Shape>(art);
+    sprite->setPosition(150, 150);
+    stage->addChild(sprite);
+    auto picturesAt = [&](double tilt) {
+        sprite->setRotation(tilt);
+        renderer.render(*stage, frame);
+        return renderer.cache().size();
+    };
+    const std::size_t first = picturesAt(-9.6);
+    EXPECT_EQ(picturesAt(-9.62), first);  // the same step
+    EXPECT_EQ(picturesAt(-5), first + GetParam().picturesPerNewStep);
+    EXPECT_EQ(picturesAt(-2), first + 2 * GetParam().picturesPerNewStep);
+    EXPECT_EQ(frame.getPixel32(150 + 10, 150 + 10), kRed);
+}
+
+INSTANTIATE_TEST_SUITE_P(RendererCache, RendererTilt,
+                         ::testing::Values(
+                             // The hero's art registers near its centre: a rim of 93 px.
+                             TiltCase{"RegisteredAtItsCentre", {75, 55}, 1},
+                             // From a corner the rim is 186 px away: filtered while turned.
+                             TiltCase{"RegisteredAtACorner", {0, 0}, 0}),
+                         [](const auto& tilt) { return std::string(tilt.param.name); });
+
 TEST(RendererCache, StaysWithinItsBudgetAndDropsIdleArt) {
     RendererOptions options;
     options.cacheBudgetBytes = 100 * 1024;

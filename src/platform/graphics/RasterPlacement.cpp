@@ -10,8 +10,10 @@ namespace platform {
 
 namespace {
 
-// Art whose rim is at most this far from its origin keeps turned pictures.
-constexpr double kTurnRadius = 64;
+// Art whose rim is at most this far from its origin keeps turned pictures: a tilting sprite the
+// size of the hero then blits from the cache instead of being filtered every frame. Only the
+// steps actually shown are kept (a hero tilting by 10 degrees either way needs about 35).
+constexpr double kTurnRadius = 160;
 // A blit may put a corner of the picture this far from the exact place.
 constexpr double kSnapDistance = 1.0;
 
