@@ -198,9 +198,10 @@ TEST_P(RunRewardsAward, AChestStoresItsItemAtOnceAndItsCounterShowsItWhenTheIcon
     EXPECT_TRUE(vars().listItemsTreasureChest.empty());
     EXPECT_EQ((items().*c.count)(true), before + 1);
     EXPECT_EQ(global().playerScore, 0);
-    platform::DisplayObject* flying = root().getChildAt(root().numChildren() - 1);
+    // Held, so it can still be asked where it is once it has left the stage.
+    const auto flying = root().childPtrAt(root().numChildren() - 1);
     ASSERT_EQ(flying->className(), c.icon);
-    ASSERT_NE(flying, counter.get());
+    ASSERT_NE(flying, counter);
     EXPECT_DOUBLE_EQ(flying->x(), (ZPGameUtils::zpStageWidth() - flying->width()) / 2);
     EXPECT_DOUBLE_EQ(flying->y(), 90);
 
