@@ -159,7 +159,7 @@ public:
         DrawnPixels drawn;
         int left = shown->width(), top = shown->height(), right = -1, bottom = -1;
         const Rgb wanted = rgbOf(colour);
-        forEachPixel(*shown, shown->rect(), [&](int x, int y) {
+        forEachPixel(*shown, boundsOnStage(objects), [&](int x, int y) {
             Rgb with = rgbOf(shown->getPixel32(x, y));
             if (channelDistance(with, rgbOf(hidden.getPixel32(x, y))) <= 24) return;
             ++drawn.count;
@@ -182,7 +182,7 @@ public:
 
     // The pixels well inside where the object is opaque that change when the others are hidden:
     // where one of them is drawn over it.
-    long coveredPixels(const platform::DisplayObject& object,
+    long coveredPixels(platform::DisplayObject& object,
                        const std::vector<platform::DisplayObject*>& others) {
         auto shown = shoot();
         platform::BitmapData coverage(shown->width(), shown->height(), true);
@@ -205,7 +205,7 @@ public:
             return true;
         };
         long covered = 0;
-        forEachPixel(*shown, shown->rect(), [&](int x, int y) {
+        forEachPixel(*shown, boundsOnStage({&object}), [&](int x, int y) {
             if (!opaque(x, y)) return;
             if (channelDistance(rgbOf(shown->getPixel32(x, y)), rgbOf(without.getPixel32(x, y))) >
                 8) {
@@ -216,5 +216,15 @@ public:
     }
 
 private:
+    // Where the objects can draw, with a margin for the pixel snapping of the frame.
+    static platform::Rect boundsOnStage(const std::vector<platform::DisplayObject*>& objects) {
+        platform::Rect area;
+        for (auto* object : objects) {
+            platform::Rect box = object->getBounds(object->root());
+            area = area.united({box.x - 4, box.y - 4, box.width + 8, box.height + 8});
+        }
+        return area;
+    }
+
     FrameRenderer frames_;
 };
