@@ -7,7 +7,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "GameScene.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/DrawnArt.h"
@@ -97,21 +97,6 @@ private:
     }
     std::unordered_map<const Art*, Image> images_;
 };
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    std::size_t index =
-        std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
-    return values[index];
-}
-
-template <class F>
-double millisecondsOf(F&& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
 
 // The three ways of making a frame, each over its own copy of the scene moving alike: the
 // renderer drawing the tree, plain cairo compositing the same pre-rasterised pictures at the

@@ -4,22 +4,16 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <vector>
 
+#include "FrameTiming.h"
 #include "GameScene.h"
 #include "platform/app/Stage.h"
 #include "platform/graphics/BitmapData.h"
 #include "platform/graphics/Renderer.h"
 
 namespace {
-
-double percentileOf(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    auto index = std::size_t(p * double(values.size() - 1) + 0.5);
-    return values[std::min(index, values.size() - 1)];
-}
 
 void windowFrame(benchmark::State& state) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -61,8 +55,8 @@ void windowFrame(benchmark::State& state) {
             times.push_back(ms);
             state.SetIterationTime(ms / 1000);
         }
-        state.counters["p50_ms"] = percentileOf(times, 0.5);
-        state.counters["p99_ms"] = percentileOf(times, 0.99);
+        state.counters["p50_ms"] = bench::percentile(times, 0.5);
+        state.counters["p99_ms"] = bench::percentile(times, 0.99);
     }
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);

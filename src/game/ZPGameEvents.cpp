@@ -82,7 +82,9 @@ void ZPGameEvents::prepareForGame(bool skipListAndTimerInitialization) {
     ZPThemeManager& theme = ZPThemeManager::getInstance();
     const bool clouds = theme.showClouds();
     for (int i = 1; i <= 5; ++i) {
-        if (const auto cloud = zpStageChild("c" + std::to_string(i))) cloud->setVisible(clouds);
+        std::string name = "c";
+        name += std::to_string(i);
+        if (const auto cloud = zpStageChild(name)) cloud->setVisible(clouds);
     }
     theme.refreshBackgroundTheme();
     theme.refreshTextColorTheme();

@@ -8,6 +8,7 @@
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGamePowers.h"
+#include "game/ZPGameSingletons.h"
 #include "game/ZPGameUtils.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
@@ -55,17 +56,7 @@ public:
     void ms(double milliseconds) { t_.runtime().advanceManual(milliseconds); }
 
 private:
-    static void forgetGame() {
-        ZPGameInitializers::resetForTests();
-        ZPHomePageManager::resetForTests();
-        ZPConsumableItemsManager::resetForTests();
-        ZPGamePowers::resetForTests();
-        ZPWeaponManager::resetForTests();
-        ZPThemeManager::resetForTests();
-        ZPGameVars::resetForTests();
-        ZPGameUtils::hooks() = {};
-        ZPGoogleAnalytics::resetForTests();
-    }
+    static void forgetGame() { forgetGameSingletonsForTests(); }
 
     GlobalTestRuntime t_;
     ZPGlobal* global_ = nullptr;

@@ -1,0 +1,23 @@
+#include "game/ZPGameSingletons.h"
+
+#include "game/ZPConsumableItemsManager.h"
+#include "game/ZPGameInitializers.h"
+#include "game/ZPGamePowers.h"
+#include "game/ZPGameUtils.h"
+#include "game/ZPGameVars.h"
+#include "game/ZPHomePageManager.h"
+#include "game/ZPThemeManager.h"
+#include "game/ZPWeaponManager.h"
+#include "utility/ZPGoogleAnalytics.h"
+
+void forgetGameSingletonsForTests() {
+    ZPGameInitializers::resetForTests();
+    ZPHomePageManager::resetForTests();
+    ZPConsumableItemsManager::resetForTests();
+    ZPGamePowers::resetForTests();
+    ZPWeaponManager::resetForTests();
+    ZPThemeManager::resetForTests();
+    ZPGameVars::resetForTests();
+    ZPGameUtils::hooks() = {};
+    ZPGoogleAnalytics::resetForTests();
+}
