@@ -74,6 +74,18 @@ std::string describe(const Rect& r) {
            std::to_string(int(r.width)) + " x " + std::to_string(int(r.height));
 }
 
+// No two of the drawn pieces overlap; `names` label them in the failure.
+template <class Names>
+void expectApart(const std::vector<DrawnPixels>& drawn, const Names& names) {
+    for (std::size_t a = 0; a < drawn.size(); ++a) {
+        for (std::size_t b = a + 1; b < drawn.size(); ++b) {
+            EXPECT_FALSE(drawn[a].area.intersects(drawn[b].area))
+                << names[a] << " " << describe(drawn[a].area) << " runs into " << names[b] << " "
+                << describe(drawn[b].area);
+        }
+    }
+}
+
 // Which theme's sky a colour is nearest to.
 int nearestSky(Rgb colour) {
     int best = 0;
@@ -241,13 +253,7 @@ void checkPlayPicture(PictureRun& run, const ThemeLook& look) {
             << piece->name() << " at " << describe(bar.back().area);
     }
     ASSERT_EQ(bar.size(), kTopBar.size());
-    for (std::size_t a = 0; a < bar.size(); ++a) {
-        for (std::size_t b = a + 1; b < bar.size(); ++b) {
-            EXPECT_FALSE(bar[a].area.intersects(bar[b].area))
-                << kTopBar[a] << " " << describe(bar[a].area) << " runs into " << kTopBar[b] << " "
-                << describe(bar[b].area);
-        }
-    }
+    expectApart(bar, kTopBar);
     // The score's and the counters' texts, drawn in the theme's colour.
     for (std::size_t i = 1; i < kTopBar.size(); i += 2) {
         EXPECT_GT(bar[i].nearColour, bar[i].count / 4)
@@ -323,18 +329,15 @@ TEST_F(RunPictures, PauseMenuCoversTheStoppedWorld) {
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(camera.drawnBy(menu).area, kStage) << "the menu is not over the whole stage";
     std::vector<DrawnPixels> buttons;
-    for (const char* name :
-         {"btnPauseMenuResumeGame", "btnPauseMenuLeaveGame", "btnPauseMenuToggleSound"}) {
+    const std::vector<const char*> buttonNames{"btnPauseMenuResumeGame", "btnPauseMenuLeaveGame",
+                                               "btnPauseMenuToggleSound"};
+    for (const char* name : buttonNames) {
         buttons.push_back(camera.drawnBy(menu->child<DisplayObject>(name)));
         EXPECT_GT(buttons.back().count, 500) << name;
         EXPECT_TRUE(inside(buttons.back().area, kPausePanel))
             << name << " at " << describe(buttons.back().area);
     }
-    for (std::size_t a = 0; a < buttons.size(); ++a) {
-        for (std::size_t b = a + 1; b < buttons.size(); ++b) {
-            EXPECT_FALSE(buttons[a].area.intersects(buttons[b].area)) << a << " and " << b;
-        }
-    }
+    expectApart(buttons, buttonNames);
 }
 
 TEST_F(RunPictures, ContinueOverlayFollowsTheGameOverText) {
@@ -354,17 +357,15 @@ TEST_F(RunPictures, ContinueOverlayFollowsTheGameOverText) {
     EXPECT_GT(panel.count, 0.8 * kContinuePanel.width * kContinuePanel.height);
     EXPECT_TRUE(inside(panel.area, kStage)) << describe(panel.area);
     std::vector<DrawnPixels> parts;
-    for (const char* name : {"lblLifeLeft", "btnContinueUsingLife", "btnCloseGameSession"}) {
+    const std::vector<const char*> partNames{"lblLifeLeft", "btnContinueUsingLife",
+                                             "btnCloseGameSession"};
+    for (const char* name : partNames) {
         parts.push_back(camera.drawnBy(overlay->child<DisplayObject>(name)));
         EXPECT_GT(parts.back().count, 100) << name;
         EXPECT_TRUE(inside(parts.back().area, kContinuePanel))
             << name << " at " << describe(parts.back().area);
     }
-    for (std::size_t a = 0; a < parts.size(); ++a) {
-        for (std::size_t b = a + 1; b < parts.size(); ++b) {
-            EXPECT_FALSE(parts[a].area.intersects(parts[b].area)) << a << " and " << b;
-        }
-    }
+    expectApart(parts, partNames);
     EXPECT_EQ(camera.drawnBy(run.piece("info_zp")).count, 0) << "\"Game over\" still shows";
     EXPECT_EQ(camera.drawnBy(run.piece("gameFingerprint")).count, 0) << "the controller shows";
 }
