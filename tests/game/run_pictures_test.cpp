@@ -86,6 +86,20 @@ void expectApart(const std::vector<DrawnPixels>& drawn, const Names& names) {
     }
 }
 
+// The named children of `parent` as drawn: each shows more than `minPixels` and lies inside
+// `panel`, and no two overlap.
+void expectLaidOutInside(StageCamera& camera, const platform::Clip& parent,
+                         const std::vector<const char*>& names, const Rect& panel, int minPixels) {
+    std::vector<DrawnPixels> drawn;
+    for (const char* name : names) {
+        drawn.push_back(camera.drawnBy(parent.child<DisplayObject>(name)));
+        EXPECT_GT(drawn.back().count, minPixels) << name;
+        EXPECT_TRUE(inside(drawn.back().area, panel))
+            << name << " at " << describe(drawn.back().area);
+    }
+    expectApart(drawn, names);
+}
+
 // Which theme's sky a colour is nearest to.
 int nearestSky(Rgb colour) {
     int best = 0;
@@ -328,16 +342,10 @@ TEST_F(RunPictures, PauseMenuCoversTheStoppedWorld) {
     auto* menu = run.piece<platform::Clip>("pauseMenu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(camera.drawnBy(menu).area, kStage) << "the menu is not over the whole stage";
-    std::vector<DrawnPixels> buttons;
-    const std::vector<const char*> buttonNames{"btnPauseMenuResumeGame", "btnPauseMenuLeaveGame",
-                                               "btnPauseMenuToggleSound"};
-    for (const char* name : buttonNames) {
-        buttons.push_back(camera.drawnBy(menu->child<DisplayObject>(name)));
-        EXPECT_GT(buttons.back().count, 500) << name;
-        EXPECT_TRUE(inside(buttons.back().area, kPausePanel))
-            << name << " at " << describe(buttons.back().area);
-    }
-    expectApart(buttons, buttonNames);
+    expectLaidOutInside(
+        camera, *menu,
+        {"btnPauseMenuResumeGame", "btnPauseMenuLeaveGame", "btnPauseMenuToggleSound"}, kPausePanel,
+        500);
 }
 
 TEST_F(RunPictures, ContinueOverlayFollowsTheGameOverText) {
@@ -356,16 +364,9 @@ TEST_F(RunPictures, ContinueOverlayFollowsTheGameOverText) {
     const DrawnPixels panel = camera.drawnBy(overlay->child<DisplayObject>("panel"));
     EXPECT_GT(panel.count, 0.8 * kContinuePanel.width * kContinuePanel.height);
     EXPECT_TRUE(inside(panel.area, kStage)) << describe(panel.area);
-    std::vector<DrawnPixels> parts;
-    const std::vector<const char*> partNames{"lblLifeLeft", "btnContinueUsingLife",
-                                             "btnCloseGameSession"};
-    for (const char* name : partNames) {
-        parts.push_back(camera.drawnBy(overlay->child<DisplayObject>(name)));
-        EXPECT_GT(parts.back().count, 100) << name;
-        EXPECT_TRUE(inside(parts.back().area, kContinuePanel))
-            << name << " at " << describe(parts.back().area);
-    }
-    expectApart(parts, partNames);
+    expectLaidOutInside(camera, *overlay,
+                        {"lblLifeLeft", "btnContinueUsingLife", "btnCloseGameSession"},
+                        kContinuePanel, 100);
     EXPECT_EQ(camera.drawnBy(run.piece("info_zp")).count, 0) << "\"Game over\" still shows";
     EXPECT_EQ(camera.drawnBy(run.piece("gameFingerprint")).count, 0) << "the controller shows";
 }
