@@ -100,6 +100,16 @@ void DesktopShell::handle(const SDL_Event& event) {
             mouseDown_ ? touches.touchMove(0, p, true) : touches.hover(0, p);
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            // SDL counts a turn away from the user as positive; the stage counts it the other way.
+            double turned = event.wheel.preciseY;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
+            touches.wheel(windowToStage(x, y), -turned);
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

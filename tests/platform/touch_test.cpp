@@ -8,6 +8,7 @@
 #include "platform/display/DrawnArt.h"
 #include "platform/display/Shape.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/events/WheelEvent.h"
 #include "platform/input/HitTest.h"
 #include "platform/input/TouchRouter.h"
 
@@ -143,6 +144,40 @@ TEST_F(Touches, IndependentTouchPoints) {
     EXPECT_EQ(bTaps, 1);
     router.touchEnd(1, {10, 10}, true);
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(Touches, ACancelledTapLiftsWithoutATapAndTheNextTouchTapsAgain) {
+    TouchRouter router(root);
+    int taps = 0;
+    a->addEventListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++taps; });
+    int ends = 0;
+    a->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { ++ends; });
+    router.touchBegin(0, {10, 10}, true);
+    router.touchMove(0, {10, 30}, true);
+    router.cancelTap(0);  // a widget took the move as a drag
+    router.touchEnd(0, {10, 30}, true);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(ends, 1);
+    router.cancelTap(7);  // no such touch: nothing happens
+    router.touchBegin(0, {10, 10}, true);
+    router.touchEnd(0, {10, 10}, true);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(Touches, TheWheelBubblesFromTheObjectUnderThePointer) {
+    TouchRouter router(root);
+    std::vector<std::string> seen;
+    for (auto* node :
+         {static_cast<DisplayObject*>(b.get()), static_cast<DisplayObject*>(panel.get()),
+          static_cast<DisplayObject*>(a.get())}) {
+        node->addEventListener(WheelEvent::MOUSE_WHEEL, [&seen, node](Event& e) {
+            auto& wheel = static_cast<WheelEvent&>(e);
+            seen.push_back(node->name() + " " + std::to_string(wheel.deltaY()) + " " +
+                           std::to_string(int(wheel.stageY())));
+        });
+    }
+    router.wheel({120, 40}, -1.5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b -1.500000 40", "panel -1.500000 40"}));
 }
 
 TEST(ShowAll, StageFitsUniformlyCentredAndLetterboxed) {

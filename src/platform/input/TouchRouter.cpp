@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/events/WheelEvent.h"
 #include "platform/input/HitTest.h"
 
 namespace platform {
@@ -94,6 +95,18 @@ void TouchRouter::leave(int id) {
     if (it == points_.end()) return;
     moveOver(id, it->second, nullptr, {});
     points_.erase(id);
+}
+
+void TouchRouter::wheel(Point point, double deltaY) {
+    auto target = targetAt(point);
+    if (!target) return;
+    WheelEvent event(deltaY, point);
+    target->dispatchEvent(event);
+}
+
+void TouchRouter::cancelTap(int id) {
+    auto it = points_.find(id);
+    if (it != points_.end()) it->second.beginTarget.reset();
 }
 
 void TouchRouter::moveOver(int id, PointState& state, const std::shared_ptr<DisplayObject>& target,

@@ -9,7 +9,8 @@ namespace platform {
 
 // Turns raw touch points (fingers, or the mouse as touch point 0) into touch events on the
 // topmost touchable object: begin, move, end, tap (begin and end on the same object; the
-// primary point's tap is also a click), over and out, roll-over and roll-out.
+// primary point's tap is also a click), over and out, roll-over and roll-out; and the mouse
+// wheel.
 class TouchRouter {
 public:
     explicit TouchRouter(std::shared_ptr<DisplayObject> root) : root_(std::move(root)) {}
@@ -23,6 +24,10 @@ public:
     void hover(int id, Point point);
     // The point is gone (a finger lifted, the mouse left the window).
     void leave(int id);
+    // The mouse wheel turned with the pointer at the point (WheelEvent).
+    void wheel(Point point, double deltaY);
+    // The touch that is down at id lifts without a tap: a widget took its move as a drag.
+    void cancelTap(int id);
 
     // The object a point would touch: the topmost touchable one, or the root.
     std::shared_ptr<DisplayObject> targetAt(Point point) const;
