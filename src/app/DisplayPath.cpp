@@ -1,5 +1,6 @@
 #include "app/DisplayPath.h"
 
+#include <charconv>
 #include <sstream>
 
 #include "platform/display/Clip.h"
@@ -7,13 +8,29 @@
 
 using namespace platform;
 
+namespace {
+
+// "#N" is the N-th child in drawing order (from 0): list items and cells have no names.
+DisplayObject* childAtStep(const DisplayObjectContainer& container, const std::string& step) {
+    if (step.size() < 2 || step[0] != '#') return container.getChildByName(step);
+    int index = -1;
+    const char* end = step.data() + step.size();
+    auto [rest, problem] = std::from_chars(step.data() + 1, end, index);
+    if (problem != std::errc() || rest != end || index < 0 || index >= container.numChildren()) {
+        return nullptr;
+    }
+    return container.getChildAt(index);
+}
+
+}  // namespace
+
 DisplayObject* resolveDisplayPath(DisplayObject& root, const std::string& path) {
     DisplayObject* node = &root;
     std::istringstream steps(path);
     std::string step;
     while (node && std::getline(steps, step, '.')) {
         auto* container = dynamic_cast<DisplayObjectContainer*>(node);
-        node = container ? container->getChildByName(step) : nullptr;
+        node = container ? childAtStep(*container, step) : nullptr;
     }
     return node;
 }

@@ -5,9 +5,11 @@
 
 #include "platform/display/DisplayObject.h"
 
-// Instance names from the root joined by "."; nullptr when a step names nothing.
+// Instance names from the root joined by ".", where "#N" names the N-th child in drawing
+// order (from 0); nullptr when a step names nothing.
 platform::DisplayObject* resolveDisplayPath(platform::DisplayObject& root, const std::string& path);
 // Visible itself and through all its ancestors.
 bool isShownOnStage(const platform::DisplayObject& object);
-// The subtree as JSON: name, class, visible, transform, page, pages, text, children.
+// The subtree as JSON: name, class, visible, transform, page, pages, text, and every child,
+// named or not, in drawing order.
 nlohmann::json dumpDisplayTree(const platform::DisplayObject& object);

@@ -79,6 +79,7 @@ json HeadlessDriver::execute(const std::string& line) {
     }
     if (command == "tap") return tap(words);
     if (command == "down" || command == "move" || command == "up") return touch(words);
+    if (command == "wheel") return wheel(words);
     if (command == "key" || command == "keydown" || command == "keyup") return key(words);
     if (command == "deactivate" || command == "activate") {
         runtime_.application().setActive(command == "activate");
@@ -157,6 +158,19 @@ json HeadlessDriver::touch(const std::vector<std::string>& words) {
     }
     auto hit = touches.targetAt(at);
     return {{words[0], {point, at.x, at.y}}, {"target", hit ? hit->name() : ""}};
+}
+
+json HeadlessDriver::wheel(const std::vector<std::string>& words) {
+    platform::Point at;
+    double deltaY = 0;
+    if (words.size() != 4 || !parseNumber(words[1], at.x) || !parseNumber(words[2], at.y) ||
+        !parseNumber(words[3], deltaY)) {
+        return error("wheel takes X Y DY");
+    }
+    auto& touches = runtime_.stage().touches();
+    auto hit = touches.targetAt(at);
+    touches.wheel(at, deltaY);
+    return {{"wheel", {at.x, at.y, deltaY}}, {"target", hit ? hit->name() : ""}};
 }
 
 json HeadlessDriver::key(const std::vector<std::string>& words) {

@@ -36,6 +36,7 @@ public:
 private:
     nlohmann::json tap(const std::vector<std::string>& words);
     nlohmann::json touch(const std::vector<std::string>& words);
+    nlohmann::json wheel(const std::vector<std::string>& words);
     nlohmann::json key(const std::vector<std::string>& words);
     nlohmann::json shot(const std::vector<std::string>& words);
     nlohmann::json render(const std::vector<std::string>& words);

@@ -48,6 +48,22 @@ TEST(HeadlessDriver, TapByPathReachesTheButtonAndItsSoundIsRecorded) {
     EXPECT_TRUE(run.answers[5]["sounds"].empty());  // only what came since the last ask
 }
 
+TEST(HeadlessDriver, PathStepsByPositionReachUnnamedChildren) {
+    // The test stage's root: sky, sun, title, seconds, button (face, caption), taps, ...
+    auto run = ProgramRun::headless({"dump", "dump #4", "tap #4.#1", "dump taps", "dump #4.#9",
+                                     "dump #-1", "dump #4x", "wheel 568 320 -2.5"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 8u);
+    EXPECT_EQ(run.answers[0]["children"][4]["name"], "button");
+    EXPECT_EQ(run.answers[1]["name"], "button");
+    // The caption passes the touch on to its button, so the tap counts.
+    EXPECT_EQ(run.answers[2]["target"], "button");
+    EXPECT_EQ(run.answers[3]["text"], "taps: 1");
+    for (int i = 4; i < 7; ++i) EXPECT_TRUE(run.answers[i].contains("error")) << i;
+    EXPECT_EQ(run.answers[7]["target"], "button");
+    EXPECT_EQ(run.answers[7]["wheel"], json({568, 320, -2.5}));
+}
+
 TEST(HeadlessDriver, RawTouchPointsAndTapsAtStagePoints) {
     // The button lies at the stage's centre; a press that slides off it is no tap.
     auto run = ProgramRun::headless(
