@@ -125,8 +125,9 @@ void ZPGameUI::showTreasureChestGiftPopup(bool show, bool useAnimation,
         if (closeButton) setTouchable(*closeButton, false);
         if (!useAnimation) popup->setVisible(false);
     }
+    // A fade still running would undo a change made at once.
+    tweens().killTweensOf(popup.get());
     if (useAnimation) {
-        tweens().killTweensOf(popup.get());
         platform::TweenOptions fade;
         if (!show) {
             std::weak_ptr<platform::Clip> faded = popup;
