@@ -67,6 +67,7 @@ void countDownFrom(std::size_t step, std::function<void()> onComplete) {
 void ZPGameUI::installHooks() {
     hooks().refreshItemCounters = [] { updateAllCountItems(false); };
     hooks().refreshDisplayedScore = [] { updateDisplayedScore(); };
+    hooks().reorderScene = [] { updateZindexScene(); };
 }
 
 void ZPGameUI::showPauseMenuButton(bool show) {
@@ -105,8 +106,14 @@ void ZPGameUI::showContinueWithLifeMenu(bool show) {
     if (!menu) return;
     menu->setVisible(show);
     if (!show) return;
+    const int lives = items().getCountItemsLives(true);
     if (auto* label = menu->child<platform::TextField>("lblLifeLeft")) {
-        label->setText(std::to_string(items().getCountItemsLives(true)));
+        label->setText(std::to_string(lives));
+    }
+    // With no life left the button looks disabled (its page 2) and takes no touch.
+    if (auto* button = menu->child<platform::Clip>("btnContinueUsingLife")) {
+        button->gotoAndStop(lives > 0 ? 1 : 2);
+        setTouchable(*button, lives > 0);
     }
 }
 
