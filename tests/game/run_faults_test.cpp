@@ -125,17 +125,7 @@ void PrintTo(const CentreText& c, std::ostream* os) {
 // With the real fonts, so the text is as big as the player sees it.
 class BigCentreText : public RunFaults, public testing::WithParamInterface<CentreText> {
 protected:
-    void SetUp() override {
-        switch (fonts) {
-            case GameFonts::Loaded:
-                return;
-            case GameFonts::Missing:
-                FAIL() << "the content's fonts are missing: build the zp_fonts target";
-            case GameFonts::MadeEarlier:
-                GTEST_SKIP() << "an earlier case in this process made the font registry without "
-                                "fonts; run these cases in a process of their own, as ctest does";
-        }
-    }
+    void SetUp() override { requireGameFonts(fonts); }
 };
 
 TEST_P(BigCentreText, TakesNoTouchSoAFingerOnItSteers) {
