@@ -104,8 +104,8 @@ void ZPHomePageManager::resetAll() {
         treasureChestTimer->onTick(nullptr);
         treasureChestTimer.reset();
     }
-    const auto chest = tappedChest.lock();
-    if (chest && chest.get() == homeChest(zpGameMenu().get())) {
+    // A chest gone with its page has nothing to remove.
+    if (const auto chest = tappedChest.lock()) {
         chest->removeEventListener(platform::TouchEvent::TOUCH_TAP, chestTapListener);
     }
     tappedChest.reset();
