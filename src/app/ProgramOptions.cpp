@@ -39,6 +39,16 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             }
         } else if (arg == "--window-shot") {
             if (!value(o.windowShot)) return std::nullopt;
+        } else if (arg == "--unixtime") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                error = "--unixtime takes seconds, not " + text;
+                return std::nullopt;
+            }
+            o.unixTime = seconds;
         } else if (arg == "--seed" || arg == "--quit-after-frames") {
             std::string text;
             if (!value(text)) return std::nullopt;
@@ -58,7 +68,8 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
 }
 
 const char* ProgramOptions::usage() {
-    return "usage: zpcat [--headless [--script FILE]] [--seed N] [--data-dir DIR] [--log FILE]\n"
-           "             [--content DIR | --test-stage] [--platform desktop|ios|android]\n"
+    return "usage: zpcat [--headless [--script FILE] [--unixtime S]] [--seed N] [--data-dir DIR]\n"
+           "             [--log FILE] [--content DIR | --test-stage]\n"
+           "             [--platform desktop|ios|android]\n"
            "             [--settings FILE] [--quit-after-frames N] [--window-shot FILE]\n";
 }

@@ -11,6 +11,9 @@ struct ProgramOptions {
     std::uint64_t seed = 0;
     bool seedGiven = false;
     std::string dataDir;
+    // With --headless: the wall clock's Unix time at start-up (otherwise 0), so that the game's
+    // first reads of the time already see it.
+    std::optional<double> unixTime;
     std::string logFile;
     std::string platform = "desktop";  // desktop, ios or android
     // A settings file used instead of the one compiled in; empty: the compiled-in one.

@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
         ro.frameRate = settings.frameRate;
     }
     platform::Runtime runtime(ro);
+    if (runtime.manualClock() && options->unixTime) {
+        runtime.manualClock()->setUnixTime(*options->unixTime);
+    }
     registerNativeHalves(runtime, options->platform, options->headless, ro.seed);
 
     std::unique_ptr<TestStage> testStage;

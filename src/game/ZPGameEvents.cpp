@@ -42,6 +42,12 @@ void trackPlaying(const char* action) {
     analytics.trackEvent(ZPGlobal::GA_EVENT_CATEGORY_GAME, action);
 }
 
+// The countdown plays over the hero, waiting at its start height, and the top bar.
+void showHeroAndCounters() {
+    if (const auto hero = ZPGameUtils::zpHeroPlayer()) hero->setVisible(true);
+    ZPGameUI::showInGameTopBarItems(true);
+}
+
 // A stored best that is not a number is never beaten, as with the records themselves.
 bool beatsStoredBestScore(int score) {
     const nlohmann::json& data = global().sharedGameObj->data();
@@ -107,7 +113,7 @@ void ZPGameEvents::START() {
 
     prepareForGame();
     ZPGamePowers::getInstance().disableAllPowerEffects();
-    ZPGameUI::showInGameTopBarItems(true);
+    showHeroAndCounters();
     ZPGameUI::showCountDownToStart([] {
         // A run closed or left during the countdown must not get its controls back.
         if (!global().playerIsPlaying) return;
@@ -150,7 +156,7 @@ void ZPGameEvents::CONTINUE_FROM_LAST_DEAD_POINT() {
     ZPGameInitializers::removeAllShootedBullets();
 
     prepareForGame(true);
-    ZPGameUI::showInGameTopBarItems(true);
+    showHeroAndCounters();
     // Hiding the overlays resumed the reloads; they wait for the countdown too.
     pauseControllerReloads();
 
@@ -164,8 +170,11 @@ void ZPGameEvents::CONTINUE_FROM_LAST_DEAD_POINT() {
 
 void ZPGameEvents::closeCurrentGameSession() {
     global().playerIsPlaying = false;
+    // A run left from its pause menu is over: nothing is paused on the menu pages.
+    global().game_paused = false;
     ZPGameUI::hideAllUIElements();
     ZPGameInitializers::removeAllItemsFromGameStage();
+    removeFlyingChestItemIcons();
     ZPGameUI::stop_controls();
     ZPGameUI::enableFingerprint(false);
 }

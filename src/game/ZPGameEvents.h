@@ -38,6 +38,10 @@ public:
     static void generateDiamondIfNeeded(const platform::DisplayObject* enemy);
     static void generateTreasureChestIfNeeded();
     static void generateItemForTreasureChest();
+    // The icons of chest items still flying into their counters leave the stage (the items
+    // stay counted): the home page's start stops every tween, so their landing would never
+    // take them off.
+    static void removeFlyingChestItemIcons();
 
     // Menu: taps on the menu clip routed by the tapped button's name, and the score panel.
     static void onMessTouched(const platform::Event& e);

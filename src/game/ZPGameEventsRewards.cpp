@@ -1,5 +1,7 @@
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "common/MyUtil.h"
 #include "game/ZPGameEvents.h"
@@ -31,6 +33,12 @@ constexpr std::array<AwardIcon, 6> kAwardIcons{{
 }};
 static_assert(ZPGameUtils::ZP_AWARD_BULLETS == 0 && ZPGameUtils::ZP_AWARD_LIVES == 5);
 
+// The chest items' icons that may still be flying; each leaves the stage when it lands.
+std::vector<std::weak_ptr<platform::DisplayObject>>& flyingChestItemIcons() {
+    static std::vector<std::weak_ptr<platform::DisplayObject>> icons;
+    return icons;
+}
+
 bool rewardDrawAbove(int threshold) {
     return MyUtil::getRandom(0, kRewardDrawTop) > threshold;
 }
@@ -55,5 +63,18 @@ void ZPGameEvents::generateItemForTreasureChest() {
     const auto counter = zpStageChild(look.counterIcon);
     if (!icon || !counter) return;
     icon->setPosition((zpStageWidth() - icon->width()) / 2, ZPGameVars::maxLimitY);
+    auto& flying = flyingChestItemIcons();
+    std::erase_if(flying, [](const auto& landed) { return landed.expired(); });
+    flying.push_back(icon);
     animationAddElement(icon, counter, [](const auto&) { ZPGameUI::updateAllCountItems(false); });
+}
+
+void ZPGameEvents::removeFlyingChestItemIcons() {
+    for (const auto& flying : flyingChestItemIcons()) {
+        const auto icon = flying.lock();
+        if (!icon || !icon->parent()) continue;
+        platform::Runtime::current().tweens().killTweensOf(icon.get());
+        icon->parent()->removeChild(icon.get());
+    }
+    flyingChestItemIcons().clear();
 }

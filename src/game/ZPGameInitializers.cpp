@@ -161,6 +161,9 @@ void ZPGameInitializers::initializeInGameGlyphAndCounterLabels() {
     if (const auto info = zpStageChild<ZPBmpFontTextField>("info_zp")) {
         info->setFontSize(kInfoFontSize);
         info->setCenterX(zpStageWidth() / 2);
+        // It stands above the touch layer at the centre: a finger on it must still steer.
+        info->setMouseEnabled(false);
+        info->setMouseChildren(false);
     }
 }
 

@@ -7,12 +7,14 @@
 #include "game/ZPGameVars.h"
 #include "game/ZPHomePageManager.h"
 #include "game/ZPThemeManager.h"
+#include "game/ZPTreasureGiftManager.h"
 #include "game/ZPWeaponManager.h"
 #include "utility/ZPGoogleAnalytics.h"
 
 void forgetGameSingletonsForTests() {
     ZPGameInitializers::resetForTests();
     ZPHomePageManager::resetForTests();
+    ZPTreasureGiftManager::resetForTests();
     ZPConsumableItemsManager::resetForTests();
     ZPGamePowers::resetForTests();
     ZPWeaponManager::resetForTests();

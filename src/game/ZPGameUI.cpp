@@ -67,6 +67,7 @@ void countDownFrom(std::size_t step, std::function<void()> onComplete) {
 void ZPGameUI::installHooks() {
     hooks().refreshItemCounters = [] { updateAllCountItems(false); };
     hooks().refreshDisplayedScore = [] { updateDisplayedScore(); };
+    hooks().reorderScene = [] { updateZindexScene(); };
 }
 
 void ZPGameUI::showPauseMenuButton(bool show) {
@@ -105,8 +106,14 @@ void ZPGameUI::showContinueWithLifeMenu(bool show) {
     if (!menu) return;
     menu->setVisible(show);
     if (!show) return;
+    const int lives = items().getCountItemsLives(true);
     if (auto* label = menu->child<platform::TextField>("lblLifeLeft")) {
-        label->setText(std::to_string(items().getCountItemsLives(true)));
+        label->setText(std::to_string(lives));
+    }
+    // With no life left the button looks disabled (its page 2) and takes no touch.
+    if (auto* button = menu->child<platform::Clip>("btnContinueUsingLife")) {
+        button->gotoAndStop(lives > 0 ? 1 : 2);
+        setTouchable(*button, lives > 0);
     }
 }
 
@@ -125,8 +132,9 @@ void ZPGameUI::showTreasureChestGiftPopup(bool show, bool useAnimation,
         if (closeButton) setTouchable(*closeButton, false);
         if (!useAnimation) popup->setVisible(false);
     }
+    // A fade still running would undo a change made at once.
+    tweens().killTweensOf(popup.get());
     if (useAnimation) {
-        tweens().killTweensOf(popup.get());
         platform::TweenOptions fade;
         if (!show) {
             std::weak_ptr<platform::Clip> faded = popup;

@@ -36,6 +36,8 @@ public:
         std::function<void()> refreshItemCounters;
         // Shows the run's score.
         std::function<void()> refreshDisplayedScore;
+        // Puts the scenery at the bottom and the hero, the controls and the frame on top.
+        std::function<void()> reorderScene;
     };
     static Hooks& hooks();
 

@@ -2,9 +2,14 @@
 
 #include <string>
 
+#include "common/MyUtil.h"
+#include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
+#include "game/ZPTreasureGiftManager.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
+#include "platform/display/TextField.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/tween/TweenOptions.h"
 
 namespace {
@@ -13,6 +18,9 @@ constexpr int kTitleLetterCount = 8;
 constexpr double kCatSlideSeconds = 1.8;
 constexpr double kLetterSpinSeconds = 0.5;
 constexpr double kLetterOvershoot = 2;
+constexpr double kChestWatchMs = 1000;
+constexpr int kChestReadyPage = 1;
+constexpr int kChestWaitingPage = 2;
 
 std::unique_ptr<ZPHomePageManager>& theManager() {
     static std::unique_ptr<ZPHomePageManager> manager;
@@ -49,6 +57,30 @@ void spinTitleLettersIn(platform::Tweener& tweens, const platform::Clip& menu) {
     }
 }
 
+// The chest exists only while the menu shows the home page.
+platform::Clip* homeChest(const platform::Clip* menu) {
+    return menu ? menu->child<platform::Clip>("homePageTreasureChest") : nullptr;
+}
+
+// The waiting look, with the time left as hh:mm:ss (fractions of a second cut off).
+void showTimeLeft(platform::Clip& chest, double secondsLeft) {
+    chest.gotoAndStop(kChestWaitingPage);
+    if (auto* label = chest.child<platform::TextField>("lblTime")) {
+        label->setText(MyUtil::getFormattedTime(secondsLeft));
+    }
+}
+
+// The gift when it is due, else the waiting look with the time left. (A chest showing the gift
+// is also turned to waiting when the clock was set back behind the last gift.)
+void showChestState(platform::Clip& chest) {
+    const double secondsLeft = ZPTreasureGiftManager::getTimeToNextTreasureGift();
+    if (secondsLeft < 0) {
+        chest.gotoAndStop(kChestReadyPage);
+    } else {
+        showTimeLeft(chest, secondsLeft);
+    }
+}
+
 }  // namespace
 
 ZPHomePageManager::ZPHomePageManager() {
@@ -67,10 +99,16 @@ void ZPHomePageManager::resetForTests() {
 }
 
 void ZPHomePageManager::resetAll() {
-    if (!treasureChestTimer) return;
-    treasureChestTimer->stop();
-    treasureChestTimer->onTick(nullptr);
-    treasureChestTimer.reset();
+    if (treasureChestTimer) {
+        treasureChestTimer->stop();
+        treasureChestTimer->onTick(nullptr);
+        treasureChestTimer.reset();
+    }
+    // A chest gone with its page has nothing to remove.
+    if (const auto chest = tappedChest.lock()) {
+        chest->removeEventListener(platform::TouchEvent::TOUCH_TAP, chestTapListener);
+    }
+    tappedChest.reset();
 }
 
 void ZPHomePageManager::refreshPage() {
@@ -80,13 +118,51 @@ void ZPHomePageManager::refreshPage() {
 
 void ZPHomePageManager::startHomepage() {
     const auto menu = zpGameMenu();
-    platform::DisplayObject* cat = menu ? menu->getChildByName("zp_cat_home") : nullptr;
-    if (!cat) return;
-    cat->setPosition(-400, 600);
     platform::Runtime& runtime = platform::Runtime::current();
-    runtime.tweens().killAll();
-    // That may have cut a sound fade half way: the volume must match the player's choice.
-    runtime.sound().setGlobalVolume(ZPGlobal::getInstance().isApplicationSoundEnabled() ? 1 : 0);
-    slideCatIn(runtime.tweens(), cat->shared_from_this());
-    spinTitleLettersIn(runtime.tweens(), *menu);
+    if (platform::DisplayObject* cat = menu ? menu->getChildByName("zp_cat_home") : nullptr) {
+        cat->setPosition(-400, 600);
+        runtime.tweens().killAll();
+        // That may have cut a sound fade half way: the volume must match the player's choice.
+        runtime.sound().setGlobalVolume(ZPGlobal::getInstance().isApplicationSoundEnabled() ? 1
+                                                                                            : 0);
+        slideCatIn(runtime.tweens(), cat->shared_from_this());
+        spinTitleLettersIn(runtime.tweens(), *menu);
+    }
+
+    if (!treasureChestTimer) {
+        treasureChestTimer = runtime.timers().create(kChestWatchMs);
+        // Through the singleton, so a tick never outlives the manager it calls.
+        treasureChestTimer->onTick([] { getInstance().checkTreasureChestTimer(); });
+        treasureChestTimer->start();
+    }
+
+    platform::Clip* chest = homeChest(menu.get());
+    if (!chest || chest->hasEventListener(platform::TouchEvent::TOUCH_TAP)) return;
+    showChestState(*chest);
+    chestTapListener =
+        chest->addEventListener(platform::TouchEvent::TOUCH_TAP,
+                                [](platform::Event&) { getInstance().onTreasureChestClick(); });
+    tappedChest = chest->shared_from_this();
+}
+
+void ZPHomePageManager::onTreasureChestClick() {
+    if (!ZPTreasureGiftManager::isTreasureGiftAvailable()) {
+        platform::log("Gift is not yet available.");
+        return;
+    }
+    ZPGameUI::showTreasureChestGiftPopup(true, true, [](bool opened) {
+        if (!opened) return;
+        ZPTreasureGiftManager::updateLastReceivedTreasureGiftTime();
+        if (platform::Clip* chest = homeChest(zpGameMenu().get())) {
+            showTimeLeft(*chest, ZPTreasureGiftManager::getTimeToNextTreasureGift());
+        }
+        ZPTreasureGiftManager::runGiftSelection();
+    });
+}
+
+void ZPHomePageManager::checkTreasureChestTimer() {
+    const auto menu = zpGameMenu();
+    platform::Clip* chest = homeChest(menu.get());
+    if (!chest || !menu->visible() || menu->currentPage() != ZPGlobal::ZP_FRAME_HOME_PAGE) return;
+    showChestState(*chest);
 }

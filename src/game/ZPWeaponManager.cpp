@@ -119,6 +119,8 @@ bool ZPWeaponManager::shootBullet() {
     }
     const auto hero = zpHeroPlayer();
     bullet->setPosition(hero->x() + offset, hero->y() - bullet->height() / 2 + 15);
+    // The new bullet lies on top of everything until the scene is ordered again.
+    if (hooks().reorderScene) hooks().reorderScene();
     ZPGlobal::getInstance().playSound(std::string("snd_shoot"), 0.1, 10);
     return true;
 }

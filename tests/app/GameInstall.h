@@ -49,13 +49,15 @@ public:
     }
 
     ProgramRun start(const std::vector<std::string>& commands,
-                     const std::string& platform = "desktop") const {
+                     const std::string& platform = "desktop",
+                     const std::string& extraArgs = "") const {
         std::ofstream script(dir_.file("script"));
         for (const auto& c : commands) script << c << "\n";
         script.close();
         return ProgramRun::command(std::string(ZPCAT_EXE) + " --headless --seed 7 --platform " +
                                    platform + " --data-dir " + dataDir() + " --settings " +
-                                   settingsFile() + " --script " + dir_.file("script"));
+                                   settingsFile() + " --script " + dir_.file("script") + " " +
+                                   extraArgs);
     }
 
 private:

@@ -109,3 +109,14 @@ TEST(HeadlessDriver, ShotWritesThePictureOfTheStage) {
     ASSERT_TRUE(childNamed(tree, "blinker"));
     EXPECT_EQ((*childNamed(tree, "blinker"))["pages"], 4);
 }
+
+TEST(HeadlessDriver, TheWallClockCanStartAtAGivenUnixTime) {
+    auto run = ProgramRun::headless({"state", "ms 1500", "state"}, {"--unixtime", "1700000000.25"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    EXPECT_DOUBLE_EQ(run.answers[0]["unixTime"].get<double>(), 1700000000.25);
+    EXPECT_NEAR(run.answers[2]["unixTime"].get<double>(), 1700000001.75, 1e-3);
+
+    auto refused = ProgramRun::headless({"state"}, {"--unixtime", "soon"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.log.find("--unixtime takes seconds, not soon"), std::string::npos);
+}

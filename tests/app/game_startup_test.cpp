@@ -33,6 +33,9 @@ TEST(GameStartUp, WithoutABackendTheStoreHoldsItsDefaultsAndANewInstallationId) 
     ASSERT_TRUE(isLowerCaseUuid(early["inst_id"])) << early;
     const std::string id = early["inst_id"];
     early.erase("inst_id");
+    // The home page's chest asked for the last gift time: a new, protected entry.
+    EXPECT_EQ(early["zp_lst_tcgi"]["lst_tm"].get<std::string>().size(), 44u) << early;
+    early.erase("zp_lst_tcgi");
     EXPECT_EQ(early, kRecordDefaults);
     EXPECT_EQ(run.answers[1]["zpGlobal"]["installationSyncronizationState"], 3);
 

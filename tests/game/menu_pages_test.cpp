@@ -338,11 +338,17 @@ TEST_F(MenuPages, ResettingStopsAndDropsTheWatchTimer) {
 
     home.refreshPage();
     EXPECT_DOUBLE_EQ(onMenu("zp_cat_home")->x(), -400);  // the page started again
-    EXPECT_FALSE(home.treasureChestTimer);
+    // The page watches its chest with a timer of its own.
+    ASSERT_TRUE(home.treasureChestTimer);
+    EXPECT_NE(home.treasureChestTimer, timer);
+    EXPECT_TRUE(home.treasureChestTimer->running());
+    EXPECT_DOUBLE_EQ(home.treasureChestTimer->delay(), 1000);
     EXPECT_FALSE(timer->running());
-    timer->start();  // even started again, it no longer calls the page
+    timer->start();  // even started again, the old one no longer calls the page
     seconds(2.5);
     EXPECT_EQ(ticks, 0);
+    home.resetAll();
+    EXPECT_FALSE(home.treasureChestTimer);
     home.resetAll();  // with no timer
     EXPECT_FALSE(home.treasureChestTimer);
 }

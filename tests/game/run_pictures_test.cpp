@@ -229,17 +229,7 @@ private:
 
 class RunPictures : public testing::Test {
 protected:
-    void SetUp() override {
-        switch (loadGameFonts()) {
-            case GameFonts::Loaded:
-                return;
-            case GameFonts::Missing:
-                FAIL() << "the content's fonts are missing: build the zp_fonts target";
-            case GameFonts::MadeEarlier:
-                GTEST_SKIP() << "an earlier case in this process made the font registry without "
-                                "fonts; run these cases in a process of their own, as ctest does";
-        }
-    }
+    void SetUp() override { requireGameFonts(loadGameFonts()); }
 };
 
 // The run's own pieces must each show on screen and leave the others room: the controller low

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -51,6 +53,20 @@ inline GameFonts loadGameFonts() {
         return GameFonts::Loaded;
     }();
     return state;
+}
+
+// For a fixture's SetUp: fails the case when the fonts are missing, skips it when the registry
+// was made without them earlier in this process (ctest runs each case in a process of its own).
+inline void requireGameFonts(GameFonts state) {
+    switch (state) {
+        case GameFonts::Loaded:
+            return;
+        case GameFonts::Missing:
+            FAIL() << "the content's fonts are missing: build the zp_fonts target";
+        case GameFonts::MadeEarlier:
+            GTEST_SKIP() << "an earlier case in this process made the font registry without "
+                            "fonts; run these cases in a process of their own, as ctest does";
+    }
 }
 
 struct Rgb {
