@@ -6,6 +6,8 @@
 #include "game/ZPGameUtils.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPHomePageManager.h"
+#include "game/ZPHowToPlayManager.h"
+#include "game/ZPSettingsManager.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
 #include "utility/ZPGoogleAnalytics.h"
@@ -13,6 +15,8 @@
 void forgetGameSingletonsForTests() {
     ZPGameInitializers::resetForTests();
     ZPHomePageManager::resetForTests();
+    ZPHowToPlayManager::resetForTests();
+    ZPSettingsManager::resetForTests();
     ZPConsumableItemsManager::resetForTests();
     ZPGamePowers::resetForTests();
     ZPWeaponManager::resetForTests();
