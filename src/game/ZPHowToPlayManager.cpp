@@ -101,7 +101,8 @@ void ZPHowToPlayManager::onPageFrameChanged(int pageIndex) {
     if (!screens || !menu || pageIndex != screens->totalPages()) return;
     bPlayNow = MyUtil::createInstance("btnPlayNow");
     if (!bPlayNow) return;
-    // On the menu clip itself, above everything of the page.
+    // On the menu clip itself, above everything of the page; named for the driver's paths.
+    bPlayNow->setName("btnPlayNow");
     bPlayNow->setPosition(PLAY_NOW_X, PLAY_NOW_Y);
     menu->addChild(bPlayNow);
     std::weak_ptr<platform::DisplayObject> button = bPlayNow;
