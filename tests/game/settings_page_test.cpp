@@ -134,6 +134,10 @@ TEST_F(SettingsPage, OpeningOffersEveryOptionWithTheStoredChoicesActive) {
     EXPECT_EQ(scroller("zpHeroOptions")->msScrollStep, static_cast<int>(sample->width()) + 40);
     auto theme = stage.runtime().library().createAs<Clip>("ZPThemeOptionsSet");
     EXPECT_EQ(scroller("zpThemeOptions")->msScrollStep, static_cast<int>(theme->width()) + 40);
+    // The art is drawn as wide as a cell, so a press pages by exactly one cell.
+    for (const char* name : {"zpHeroOptions", "zpThemeOptions", "zpWeaponOption"}) {
+        EXPECT_EQ(scroller(name)->msScrollStep, cell(name, 1).x() - cell(name, 0).x()) << name;
+    }
 }
 
 TEST_F(SettingsPage, ChoosingASkinStoresItAndDressesTheHeroAtOnce) {
