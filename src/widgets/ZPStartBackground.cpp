@@ -4,8 +4,17 @@
 #include "game/ZPThemeManager.h"
 
 void ZPStartBackground::onCreated() {
-    // Made with the stage, before the game has started, it keeps its first page.
+    showChosenTheme();
+}
+
+void ZPStartBackground::advanceFrame() {
+    Clip::advanceFrame();
+    if (!asked_) showChosenTheme();
+}
+
+void ZPStartBackground::showChosenTheme() {
     if (!ZPGlobal::exists()) return;
+    asked_ = true;
     gotoAndStop(ZPThemeManager::getInstance(ZPGlobal::getInstance().mainTimeLine)
                     .getStaticStartBackgroundFrameIndex());
 }

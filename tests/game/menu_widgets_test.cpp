@@ -535,3 +535,22 @@ TEST_F(MenuWidgets, HeroPicturesAndTheStartBackgroundShowTheChoiceAtCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartBackground, MadeWithTheStageBeforeTheGameItShowsTheThemeAtTheFirstFrame) {
+    RunStage stage;
+    ASSERT_TRUE(stage.ready());
+    ASSERT_TRUE(ZPThemeManager::getInstance().setThemeIndex(4));
+    auto* background = ZPGameUtils::zpGameMenu()->child<platform::Clip>("zpStartBackground");
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->currentPage(), 1);
+    stage.frames(1);
+    EXPECT_EQ(background->currentPage(), 4);
+    // Once it has asked, a later choice shows only in a new backdrop.
+    ASSERT_TRUE(ZPThemeManager::getInstance().setThemeIndex(2));
+    stage.frames(1);
+    EXPECT_EQ(background->currentPage(), 4);
+}
+
+}  // namespace
