@@ -3,6 +3,7 @@
 #include "common/MyUtil.h"
 #include "game/ZPGameEvents.h"
 #include "game/ZPGameUI.h"
+#include "game/ZPMenuChild.h"
 #include "platform/app/Log.h"
 #include "platform/events/TouchEvent.h"
 #include "widgets/ZPBaseClipButton.h"
@@ -14,18 +15,12 @@ std::unique_ptr<ZPHowToPlayManager>& theManager() {
     return manager;
 }
 
-template <class T = platform::DisplayObject>
-T* onMenu(const char* name) {
-    const auto menu = ZPGameUtils::zpGameMenu();
-    return menu ? menu->child<T>(name) : nullptr;
-}
-
 platform::Clip* pager() {
-    return onMenu<platform::Clip>("htp_pager");
+    return zpMenuChild<platform::Clip>("htp_pager");
 }
 
 void enableArrow(const char* name, bool enable) {
-    if (auto* arrow = onMenu<ZPBaseClipButton>(name)) arrow->zpSetEnabled(enable);
+    if (auto* arrow = zpMenuChild<ZPBaseClipButton>(name)) arrow->zpSetEnabled(enable);
 }
 
 }  // namespace
@@ -54,11 +49,11 @@ void ZPHowToPlayManager::resetAll() {
 
 void ZPHowToPlayManager::startHowToPlayPage() {
     ZPGameUI::showGenericLoading(false);
-    closeButton_.bindOnce(onMenu("btn_close_how_to_play"),
+    closeButton_.bindOnce(zpMenuChild("btn_close_how_to_play"),
                           [] { ZPHowToPlayManager::getInstance().closeHowToPlayPage(); });
-    leftArrow_.bindOnce(onMenu("btn_htp_page_left"),
+    leftArrow_.bindOnce(zpMenuChild("btn_htp_page_left"),
                         [] { ZPHowToPlayManager::getInstance().onClickLeftArrowBtn(); });
-    rightArrow_.bindOnce(onMenu("btn_htp_page_right"),
+    rightArrow_.bindOnce(zpMenuChild("btn_htp_page_right"),
                          [] { ZPHowToPlayManager::getInstance().onClickRightArrowBtn(); });
     if (auto* screens = pager()) screens->gotoAndStop(1);
     enableArrow("btn_htp_page_left", false);

@@ -3,6 +3,7 @@
 #include "common/MyUtil.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
+#include "game/ZPMenuChild.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
 #include "platform/app/Log.h"
@@ -20,12 +21,6 @@ std::unique_ptr<ZPSettingsManager>& theManager() {
     return manager;
 }
 
-template <class T = platform::DisplayObject>
-T* onMenu(const char* name) {
-    const auto menu = ZPGameUtils::zpGameMenu();
-    return menu ? menu->child<T>(name) : nullptr;
-}
-
 template <class T>
 std::shared_ptr<T> createAs(const char* className) {
     return std::dynamic_pointer_cast<T>(MyUtil::createInstance(className));
@@ -34,7 +29,8 @@ std::shared_ptr<T> createAs(const char* className) {
 // Both sound buttons show the same state: page 1 on, page 2 off.
 void showSoundButtons(bool soundOn) {
     const int page = soundOn ? 1 : 2;
-    if (auto* button = onMenu<platform::Clip>("btnSettingsToggleSound")) button->gotoAndStop(page);
+    if (auto* button = zpMenuChild<platform::Clip>("btnSettingsToggleSound"))
+        button->gotoAndStop(page);
     const auto pauseMenu = ZPGameUtils::zpStageChild<platform::Clip>("pauseMenu");
     if (auto* button =
             pauseMenu ? pauseMenu->child<platform::Clip>("btnPauseMenuToggleSound") : nullptr) {
@@ -71,9 +67,9 @@ void ZPSettingsManager::resetAll() {
 
 void ZPSettingsManager::startSettingsPage() {
     ZPGameUI::showGenericLoading(false);
-    backButton_.bindOnce(onMenu("btn_back_from_settings_page"),
+    backButton_.bindOnce(zpMenuChild("btn_back_from_settings_page"),
                          [] { ZPSettingsManager::getInstance().closeSettingsPage(); });
-    soundButton_.bindOnce(onMenu("btnSettingsToggleSound"),
+    soundButton_.bindOnce(zpMenuChild("btnSettingsToggleSound"),
                           [] { ZPSettingsManager::getInstance().onClickToggleSound(); });
 
     ZPGlobal& global = ZPGlobal::getInstance();
@@ -104,7 +100,7 @@ void ZPSettingsManager::onClickToggleSound() {
 
 void ZPSettingsManager::initializeCollectionBody() {
     body_ = createAs<platform::Clip>("ZPSettingsCollectionBody");
-    auto* scroller = onMenu<ZPScrollVertical>("zpCollectionScrolls");
+    auto* scroller = zpMenuChild<ZPScrollVertical>("zpCollectionScrolls");
     if (!scroller) return;
     scroller->zpSetContent(body_);
     scroller->msScrollStep = zpStageHeight() / 3;

@@ -7,13 +7,13 @@
 #include "game/ZPGameUI.h"
 #include "game/ZPHowToPlayManager.h"
 #include "support/RunStage.h"
+#include "support/StageTaps.h"
 #include "widgets/ZPBaseClipButton.h"
 
 namespace {
 
 using platform::Clip;
 using platform::DisplayObject;
-using platform::Point;
 
 // The real game, initialised; the pager's art can be given another number of screens.
 class HowToPlay : public testing::Test {
@@ -47,12 +47,7 @@ protected:
         return shown;
     }
     void tap(const DisplayObject& object) {
-        const platform::Rect r = object.getBounds(nullptr);
-        const Point centre{r.x + r.width / 2, r.y + r.height / 2};
-        auto& touches = stage.runtime().stage().touches();
-        ASSERT_EQ(touches.targetAt(centre).get(), &object);
-        touches.touchBegin(0, centre, true);
-        touches.touchEnd(0, centre, true);
+        ASSERT_TRUE(tapWhereShown(stage.runtime().stage().touches(), object));
     }
     int logged(const std::string& line) const {
         return static_cast<int>(std::count(stage.lines().begin(), stage.lines().end(), line));

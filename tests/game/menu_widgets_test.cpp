@@ -10,6 +10,7 @@
 #include "platform/display/TextField.h"
 #include "platform/events/TouchEvent.h"
 #include "support/RunStage.h"
+#include "support/StageTaps.h"
 #include "utility/ZPClipList.h"
 #include "widgets/ZPBaseClipButton.h"
 #include "widgets/ZPHeroCharacters.h"
@@ -56,18 +57,8 @@ protected:
         return made;
     }
     platform::TouchRouter& touches() { return stage.runtime().stage().touches(); }
-    static Point centreOf(const DisplayObject& object) {
-        const platform::Rect r = object.getBounds(nullptr);
-        return {r.x + r.width / 2, r.y + r.height / 2};
-    }
-    void tapAt(Point p) {
-        touches().touchBegin(0, p, true);
-        touches().touchEnd(0, p, true);
-    }
-    void pressDown(const DisplayObject& object) {
-        touches().touchBegin(0, centreOf(object), true);
-        touches().touchEnd(0, centreOf(object), true);
-    }
+    static Point centreOf(const DisplayObject& object) { return stageCentreOf(object); }
+    void pressDown(const DisplayObject& object) { EXPECT_TRUE(tapWhereShown(touches(), object)); }
     int soundsNamed(const std::string& name) {
         const auto played = stage.runtime().sound().takeRecordedPlaybacks();
         return static_cast<int>(std::count_if(played.begin(), played.end(),
@@ -278,7 +269,11 @@ TEST_F(MenuWidgets, ATappedItemIsReportedWithItsPositionAndAChildsTapWithMinusOn
 
     std::vector<int> positions;
     list->onItemClicked = [&](DisplayObject&, int position) { positions.push_back(position); };
-    for (int i = 0; i < 4; ++i) pressDown(*list->zpGetItemAtIndex(i));
+    pressDown(*list->zpGetItemAtIndex(0));
+    pressDown(*list->zpGetItemAtIndex(1));
+    // The nested item's touch goes to its inner child.
+    EXPECT_TRUE(tapWhereShown(touches(), *inner));
+    pressDown(*list->zpGetItemAtIndex(3));
     EXPECT_EQ(positions, (std::vector<int>{0, 1, -1}));
 
     list->onItemClicked = nullptr;

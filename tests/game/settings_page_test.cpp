@@ -8,6 +8,7 @@
 #include "game/ZPGameUI.h"
 #include "game/ZPSettingsManager.h"
 #include "support/RunStage.h"
+#include "support/StageTaps.h"
 #include "utility/ZPClipList.h"
 #include "widgets/ZPOptionCell.h"
 #include "widgets/ZPScrollHorizontal.h"
@@ -17,7 +18,6 @@ namespace {
 
 using platform::Clip;
 using platform::DisplayObject;
-using platform::Point;
 
 // The real game, initialised, with its sounds, on the settings page.
 class SettingsPage : public testing::Test {
@@ -68,12 +68,10 @@ protected:
         platform::ScrollView* view = bodyScroller()->scrollView();
         const platform::Rect inBody = object.getBounds(body());
         view->setScrollV(inBody.y - 20);
-        const platform::Rect r = object.getBounds(nullptr);
-        const Point centre{r.x + r.width / 2, r.y + r.height / 2};
-        auto& touches = stage.runtime().stage().touches();
-        ASSERT_EQ(touches.targetAt(centre).get(), &object);
-        touches.touchBegin(0, centre, true);
-        touches.touchEnd(0, centre, true);
+        ASSERT_TRUE(tapWhereShown(stage.runtime().stage().touches(), object));
+    }
+    void tapButton(const DisplayObject& button) {
+        ASSERT_TRUE(tapWhereShown(stage.runtime().stage().touches(), button));
     }
     int logged(const std::string& line) const {
         return static_cast<int>(std::count(stage.lines().begin(), stage.lines().end(), line));
@@ -223,11 +221,7 @@ TEST_F(SettingsPage, TheSoundButtonSwitchesSoundAndKeepsThePauseMenusButtonInSte
     auto* settingsButton = menu()->child<Clip>("btnSettingsToggleSound");
     auto* pauseButton = stage.child<Clip>("pauseMenu")->child<Clip>("btnPauseMenuToggleSound");
     ASSERT_TRUE(settingsButton && pauseButton);
-    auto& touches = stage.runtime().stage().touches();
-    const platform::Rect r = settingsButton->getBounds(nullptr);
-    const Point centre{r.x + r.width / 2, r.y + r.height / 2};
-    touches.touchBegin(0, centre, true);
-    touches.touchEnd(0, centre, true);
+    tapButton(*settingsButton);
     EXPECT_FALSE(stage.global().isApplicationSoundEnabled());
     EXPECT_EQ(store()["volume"], 0);
     EXPECT_EQ(settingsButton->currentPage(), 2);
@@ -235,8 +229,7 @@ TEST_F(SettingsPage, TheSoundButtonSwitchesSoundAndKeepsThePauseMenusButtonInSte
     stage.ms(300);
     EXPECT_DOUBLE_EQ(stage.runtime().sound().globalVolume(), 0);
 
-    touches.touchBegin(0, centre, true);
-    touches.touchEnd(0, centre, true);
+    tapButton(*settingsButton);
     EXPECT_TRUE(stage.global().isApplicationSoundEnabled());
     EXPECT_EQ(settingsButton->currentPage(), 1);
     EXPECT_EQ(pauseButton->currentPage(), 1);
@@ -262,10 +255,7 @@ TEST_F(SettingsPage, BackGoesHomeAndEveryVisitRebuildsThePageFromTheStore) {
     tap(cell("zpHeroOptions", 1));
     auto* back = menu()->child<Clip>("btn_back_from_settings_page");
     ASSERT_TRUE(back);
-    const platform::Rect r = back->getBounds(nullptr);
-    auto& touches = stage.runtime().stage().touches();
-    touches.touchBegin(0, {r.x + r.width / 2, r.y + r.height / 2}, true);
-    touches.touchEnd(0, {r.x + r.width / 2, r.y + r.height / 2}, true);
+    tapButton(*back);
     EXPECT_EQ(menu()->currentPage(), 1);
     EXPECT_EQ(stage.global().getPreviousPageFrame(), 5);
 

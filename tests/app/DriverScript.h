@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A driver script whose answers are found again by the name given to a command.
+class DriverScript {
+public:
+    void add(const std::string& command) { commands_.push_back(command); }
+    void add(const std::string& name, const std::string& command) {
+        names_.push_back({name, static_cast<int>(commands_.size())});
+        commands_.push_back(command);
+    }
+    const std::vector<std::string>& commands() const { return commands_; }
+    int indexOf(const std::string& name) const {
+        for (const auto& [n, i] : names_) {
+            if (n == name) return i;
+        }
+        return -1;
+    }
+
+private:
+    std::vector<std::string> commands_;
+    std::vector<std::pair<std::string, int>> names_;
+};
