@@ -1,10 +1,14 @@
 #include "app/TestStage.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/app/Log.h"
@@ -35,9 +39,11 @@ std::shared_ptr<TextField> label(const std::string& text, double size, std::uint
     return t;
 }
 
-// A short two-tone chime, written as a 16-bit mono WAV.
+// A short two-tone chime, written as a 16-bit mono WAV. Each process writes a file of its own:
+// programs started side by side would otherwise read each other's half-written chime.
 std::filesystem::path writeChime() {
-    auto path = std::filesystem::temp_directory_path() / "zpcat-test-stage-chime.wav";
+    auto path = std::filesystem::temp_directory_path() /
+                ("zpcat-test-stage-chime-" + std::to_string(getpid()) + ".wav");
     const int rate = 22050, frames = rate / 4;
     std::vector<std::int16_t> samples(frames);
     for (int i = 0; i < frames; ++i) {
@@ -116,7 +122,10 @@ TestStage::TestStage(Runtime& runtime) {
     });
     secondsTimer_->start();
 
-    bool haveChime = runtime.sound().library().load("chime", writeChime().string());
+    const auto chime = writeChime();
+    bool haveChime = runtime.sound().library().load("chime", chime.string());
+    std::error_code ignored;
+    std::filesystem::remove(chime, ignored);
     if (!haveChime) log("Test stage: the chime could not be made");
 
     auto button = std::make_shared<DisplayObjectContainer>();
