@@ -10,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev
           fonts-liberation2 fonts-eurofurence)
 for arg in "$@"; do
     case $arg in
-        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
         --backend)
             packages+=(postgresql curl jq openssl iproute2)
             # A Node.js from elsewhere brings its own npm, which Debian's npm would conflict with.

@@ -9,6 +9,7 @@
 #include "game/ZPGlobal.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
+#include "platform/app/Runtime.h"
 #include "widgets/ZPFingerprint.h"
 
 namespace {
@@ -91,6 +92,14 @@ json menuState() {
     return {{"page", menu->currentPage()}, {"visible", menu->visible()}};
 }
 
+// The volume every sound plays at, and whether a fade is moving it.
+json soundState() {
+    platform::SoundSystem& sound = platform::Runtime::current().sound();
+    return {{"volume", sound.globalVolume()},
+            {"fading",
+             platform::Runtime::current().tweens().isTweening(sound.globalVolumeTarget().get())}};
+}
+
 }  // namespace
 
 void reportRunState(json& state) {
@@ -104,4 +113,5 @@ void reportRunState(json& state) {
     state["fingers"] = fingersState();
     state["hero"] = heroState();
     state["menu"] = menuState();
+    state["sound"] = soundState();
 }

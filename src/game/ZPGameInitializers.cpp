@@ -15,8 +15,14 @@
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/events/TouchEvent.h"
+#include "widgets/ZPBaseClipButton.h"
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
+#include "widgets/ZPHeroCharacters.h"
+#include "widgets/ZPOptionCell.h"
+#include "widgets/ZPScrollHorizontal.h"
+#include "widgets/ZPScrollVertical.h"
+#include "widgets/ZPStartBackground.h"
 
 namespace {
 
@@ -101,6 +107,12 @@ void ZPGameInitializers::bindLibraryClasses(platform::Library& library) {
     ZPStageItem::bindLibraryClasses(library);
     ZPFingerprint::bindLibraryClasses(library);
     ZPBmpFontTextField::bindLibraryClasses(library);
+    ZPBaseClipButton::bindLibraryClasses(library);
+    ZPOptionCell::bindLibraryClasses(library);
+    ZPScrollHorizontal::bindLibraryClasses(library);
+    ZPScrollVertical::bindLibraryClasses(library);
+    ZPHeroCharacters::bindLibraryClasses(library);
+    ZPStartBackground::bindLibraryClasses(library);
 }
 
 void ZPGameInitializers::gameInit() {

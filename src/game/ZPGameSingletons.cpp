@@ -6,6 +6,8 @@
 #include "game/ZPGameUtils.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPHomePageManager.h"
+#include "game/ZPHowToPlayManager.h"
+#include "game/ZPSettingsManager.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPTreasureGiftManager.h"
 #include "game/ZPWeaponManager.h"
@@ -15,6 +17,8 @@ void forgetGameSingletonsForTests() {
     ZPGameInitializers::resetForTests();
     ZPHomePageManager::resetForTests();
     ZPTreasureGiftManager::resetForTests();
+    ZPHowToPlayManager::resetForTests();
+    ZPSettingsManager::resetForTests();
     ZPConsumableItemsManager::resetForTests();
     ZPGamePowers::resetForTests();
     ZPWeaponManager::resetForTests();

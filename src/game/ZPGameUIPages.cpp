@@ -1,6 +1,8 @@
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPHomePageManager.h"
+#include "game/ZPHowToPlayManager.h"
+#include "game/ZPSettingsManager.h"
 #include "utility/ZPGoogleAnalytics.h"
 
 namespace {
@@ -32,14 +34,18 @@ void ZPGameUI::showNewGamePage() {
 
 void ZPGameUI::showInstruction() {
     switchMenuPage(ZPGlobal::ZP_FRAME_HOW_TO_PAGE);
-    // The page shows as authored until it has a manager of its own.
+    ZPHowToPlayManager& manager = ZPHowToPlayManager::getInstance();
+    manager.resetAll();
+    manager.startHowToPlayPage();
     if (const auto menu = zpGameMenu()) menu->setVisible(true);
     ZPGoogleAnalytics::getInstance().trackView(ZPGlobal::GA_VIEW_HOW_TO_PAGE);
 }
 
 void ZPGameUI::showMainSettings() {
     switchMenuPage(ZPGlobal::ZP_FRAME_SETTINGS_PAGE);
-    // The page shows as authored until it has a manager of its own.
+    ZPSettingsManager& manager = ZPSettingsManager::getInstance();
+    manager.resetAll();
+    manager.startSettingsPage();
     if (const auto menu = zpGameMenu()) menu->setVisible(true);
     ZPGoogleAnalytics::getInstance().trackView(ZPGlobal::GA_VIEW_SETTINGS_PAGE);
 }

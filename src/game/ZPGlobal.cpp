@@ -41,6 +41,10 @@ ZPGlobal& ZPGlobal::getInstance(std::shared_ptr<platform::Clip> currentTimeline,
     return *global;
 }
 
+bool ZPGlobal::exists() {
+    return theGlobal() != nullptr;
+}
+
 ZPGlobal& ZPGlobal::createWithStoreOnlyForTests() {
     auto& global = theGlobal();
     global.reset(new ZPGlobal());

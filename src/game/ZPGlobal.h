@@ -59,6 +59,8 @@ public:
     // fontResources (none: the fonts stay empty).
     static ZPGlobal& getInstance(std::shared_ptr<platform::Clip> currentTimeline = nullptr,
                                  const platform::ContentResources* fontResources = nullptr);
+    // Whether the global object has been built (content made before start-up asks this).
+    static bool exists();
     // Only for tests: a global object that has opened its store and started nothing else.
     static ZPGlobal& createWithStoreOnlyForTests();
     // Only for tests: forgets the global object so the next case starts fresh.

@@ -6,7 +6,7 @@
 #include <vector>
 
 // A driver script whose answers are found again by the name given to a command.
-class Script {
+class DriverScript {
 public:
     void add(const std::string& command) { commands_.push_back(command); }
     void add(const std::string& name, const std::string& command) {

@@ -61,7 +61,7 @@ std::vector<Grant> grantsIn(const std::string& log) {
 }
 
 // Taps the chest, looks at the popup during the shuffle and at its end, and at the chest.
-void openTheGift(Script& s, const std::string& name) {
+void openTheGift(DriverScript& s, const std::string& name) {
     s.add(name + " tap", "tap mess_zp.homePageTreasureChest");
     s.add("ms 1000");
     s.add(name + " shuffling", "dump treasureChestGiftPopup");
@@ -80,7 +80,7 @@ TEST(HomeGift, AFirstLaunchGivesTheGiftARestartKeepsItsTimeAndAnHourLaterItIsDue
     ASSERT_TRUE(backend.bound());
     GameInstall install(backend.url("/1/"));
 
-    Script first;
+    DriverScript first;
     first.add("frames 60");
     first.add("ready", "dump mess_zp.homePageTreasureChest");
     openTheGift(first, "first");
@@ -126,7 +126,7 @@ TEST(HomeGift, AFirstLaunchGivesTheGiftARestartKeepsItsTimeAndAnHourLaterItIsDue
     EXPECT_NE(run1.log.find("Gift is not yet available."), std::string::npos) << run1.log;
 
     // Half an hour later, a new start of the program: the chest still waits.
-    Script second;
+    DriverScript second;
     second.add("frames 60");
     second.add("still waiting", "dump mess_zp.homePageTreasureChest");
     second.add(unixtime(kTenOClock + 3602));
@@ -158,7 +158,7 @@ TEST(HomeGift, TheShareButtonSavesThePictureOfTheScorePanelAndNamesTheFile) {
     GameInstall install(backend.url("/1/"));
     const std::string frame =
         (std::filesystem::path(install.dataDir()).parent_path() / "end-of-game.png").string();
-    Script s;
+    DriverScript s;
     s.add("tap mess_zp.btn_home_start");
     s.add("ms 4000");
     s.add("frames 600");

@@ -12,7 +12,7 @@ using nlohmann::json;
 namespace {
 
 // Lets the hero fall (or meet an enemy) until the run is no longer in play.
-void dieAndWaitForTheContinueMenu(Script& s, const std::string& name) {
+void dieAndWaitForTheContinueMenu(DriverScript& s, const std::string& name) {
     s.add("keyup space");
     s.add("frames 600");
     s.add(name, "state");
@@ -26,7 +26,7 @@ TEST(WholeRun, FromTheStartButtonThroughAContinueToTheEndOfGamePage) {
     ASSERT_TRUE(backend.bound());
     GameInstall install(backend.url("/1/"));
 
-    Script s;
+    DriverScript s;
     s.add("frames 90");
     s.add("start", "tap mess_zp.btn_home_start");
     s.add("started", "state");
@@ -133,7 +133,7 @@ TEST(WholeRun, POrEscapePausesAndResumesAndSpaceDoesNotSteerWhilePaused) {
     platform::test::RefusingLoopbackPort backend;
     ASSERT_TRUE(backend.bound());
     GameInstall install(backend.url("/1/"));
-    Script s;
+    DriverScript s;
     s.add("tap mess_zp.btn_home_start");
     s.add("ms 3100");
     s.add("key p");

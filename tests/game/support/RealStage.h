@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ZPGameInitializers.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPStageItem.h"
 #include "platform/app/Runtime.h"
@@ -23,9 +24,7 @@ inline ZPGlobal* loadRealStage(platform::Runtime& runtime) {
     const platform::StageSettings settings = loader.readStage(report);
     loader.loadClips(runtime.library(), report);
     loader.loadArt(runtime.library(), report);
-    ZPBmpFontTextField::bindLibraryClasses(runtime.library());
-    ZPStageItem::bindLibraryClasses(runtime.library());
-    ZPFingerprint::bindLibraryClasses(runtime.library());
+    ZPGameInitializers::bindLibraryClasses(runtime.library());
     if (!loader.buildStage(settings, runtime.library(), runtime.stage(), report)) return nullptr;
     ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
     global.mainTimeLine = runtime.stage().root();
