@@ -1,5 +1,6 @@
 #include "app/DisplayPath.h"
 
+#include <charconv>
 #include <sstream>
 
 #include "platform/display/Clip.h"
@@ -7,13 +8,27 @@
 
 using namespace platform;
 
+namespace {
+
+// "#N" names the child at index N (0 is the bottom one), for objects that have no name.
+DisplayObject* childAtIndex(const DisplayObjectContainer& container, const std::string& digits) {
+    int index = -1;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return nullptr;
+    return index >= 0 && index < container.numChildren() ? container.getChildAt(index) : nullptr;
+}
+
+}  // namespace
+
 DisplayObject* resolveDisplayPath(DisplayObject& root, const std::string& path) {
     DisplayObject* node = &root;
     std::istringstream steps(path);
     std::string step;
     while (node && std::getline(steps, step, '.')) {
         auto* container = dynamic_cast<DisplayObjectContainer*>(node);
-        node = container ? container->getChildByName(step) : nullptr;
+        if (!container) return nullptr;
+        node = step.starts_with('#') ? childAtIndex(*container, step.substr(1))
+                                     : container->getChildByName(step);
     }
     return node;
 }
