@@ -11,6 +11,7 @@ the distance between their opaque pixels. The last line reads "deaths D, largest
 """
 
 import json
+import math
 import multiprocessing
 import os
 import subprocess
@@ -19,7 +20,7 @@ import sys
 FRAME_RATE = 60
 TOP_LIMIT = 90  # the hero never climbs above this y
 SAFE_BOTTOM = 560  # the hero dies below 620; the bot keeps clear of it
-HORIZON = 24  # frames the bot looks ahead: short enough that it misjudges now and then
+HORIZON = 16  # frames the bot looks ahead
 REPLAN_EVERY = 2
 MAX_FRAMES_PER_LIFE = 3 * 60 * FRAME_RATE
 
@@ -87,8 +88,10 @@ def plan_score(state, plan):
                 e["x"] -= speed * frame
                 e["y"] -= enemy["zpSpeed"] * frame
             worst = min(worst, clearance(box, e))
-    # Among safe plans, drift towards the middle of the sky.
-    return min(worst, 60) - abs(y - 330) * 0.02
+    # Among plans that keep a little room, follow a height that sweeps up and down the sky, as a
+    # player reaching for coins would: the bot passes enemies closely and now and then grazes one.
+    sweep = 330 + 190 * math.sin(state["frames"] / 70)
+    return min(worst, 12) - abs(y - sweep) * 0.05
 
 
 PLANS = [[i < k for i in range(HORIZON)] for k in (0, 3, 6, 12, HORIZON)] + \
