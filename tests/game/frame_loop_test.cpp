@@ -25,7 +25,7 @@ using Item = std::shared_ptr<ZPStageItem>;
 using ItemList = ZPGameVars::ItemList;
 
 // The real stage in the middle of a run: the hero where the stage puts it (150, 160) with its
-// hit box at (114, 140) to (196, 190) on stage, the world at speed 1 with no ramp, no power on.
+// hit box at (129, 156) to (177, 171) on stage, the world at speed 1 with no ramp, no power on.
 class FrameLoop : public testing::Test {
 protected:
     FrameLoop() {
