@@ -6,12 +6,7 @@
 set -euo pipefail
 runs=${1:-40}
 cd "$(dirname "$0")/.."
-command -v python3 >/dev/null 2>&1 || scripts/install-deps.sh --bot
-if [[ -z "${ZPCAT:-}" ]]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target zpcat >/dev/null
-    ZPCAT=build/release/src/app/zpcat
-fi
+source scripts/bot-setup.sh
 out=${FAIRNESS_DIR:-build/fairness}
 rm -rf "$out"
 mkdir -p "$out"

@@ -5,12 +5,7 @@
 set -euo pipefail
 minutes=${1:-10}
 cd "$(dirname "$0")/.."
-command -v python3 >/dev/null 2>&1 || scripts/install-deps.sh --bot
-if [[ -z "${ZPCAT:-}" ]]; then
-    cmake --preset release >/dev/null
-    cmake --build --preset release --target zpcat >/dev/null
-    ZPCAT=build/release/src/app/zpcat
-fi
+source scripts/bot-setup.sh
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 python3 scripts/leftovers.py "$ZPCAT" "$minutes" "$data"
