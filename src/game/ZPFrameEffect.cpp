@@ -14,7 +14,7 @@ void ZPFrameEffect::advanceFrame() {
     DisplayObjectContainer::advanceFrame();
     ++frame_;
     if (frame_ < frames_) {
-        if (onFrame_) onFrame_(frame_);
+        if (onFrame_) onFrame_(*this, frame_);
         return;
     }
     if (onEnd_) onEnd_();

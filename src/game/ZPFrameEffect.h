@@ -10,8 +10,9 @@
 // or timer can leave it behind; it takes no touches.
 class ZPFrameEffect : public platform::DisplayObjectContainer {
 public:
-    // Called each frame with the frame's number from 1; `onEnd` once, just before it leaves.
-    using FrameStep = std::function<void(int frame)>;
+    // Called each frame with the effect and the frame's number from 1; `onEnd` once, just before
+    // it leaves.
+    using FrameStep = std::function<void(ZPFrameEffect& self, int frame)>;
     using End = std::function<void()>;
 
     ZPFrameEffect(std::shared_ptr<platform::DisplayObject> content, int frames,

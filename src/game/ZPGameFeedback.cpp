@@ -99,7 +99,7 @@ void ZPGameFeedback::scoreShown(int score) {
                   field->scaleY(),
                   {box.x + box.width / 2, box.y + box.height / 2}};
     std::weak_ptr<platform::DisplayObject> weakField = field;
-    auto bounce = [weakField](int frame) {
+    auto bounce = [weakField](ZPFrameEffect&, int frame) {
         const auto f = weakField.lock();
         const std::size_t step = static_cast<std::size_t>(frame - 1);
         if (f)
@@ -117,9 +117,10 @@ void ZPGameFeedback::scoreShown(int score) {
 }
 
 void ZPGameFeedback::flashHero() {
+    const auto root = thisTimeline();
     const auto hero = zpHeroPlayer();
-    if (!hero) return;
-    if (const auto running = heroFlash().lock(); running && running->parent() == hero.get()) {
+    if (!root || !hero) return;
+    if (const auto running = heroFlash().lock(); running && running->parent() == root.get()) {
         running->restart();
         if (auto* flash = dynamic_cast<platform::Clip*>(running->getChildAt(0))) {
             flash->gotoAndPlay(1);
@@ -128,8 +129,14 @@ void ZPGameFeedback::flashHero() {
     }
     const auto flash = createPlaying(kHeroFlashClass);
     if (!flash) return;
-    const auto effect = effectOf(flash);
-    hero->addChild(effect);
+    // On the root clip and upright rather than on the tilting hero, so one picture of it serves
+    // every frame; it follows the hero instead.
+    std::weak_ptr<platform::Clip> weakHero = hero;
+    const auto effect = effectOf(flash, [weakHero](ZPFrameEffect& self, int) {
+        if (const auto h = weakHero.lock()) self.setPosition(h->x(), h->y());
+    });
+    effect->setPosition(hero->x(), hero->y());
+    root->addChildAt(effect, root->getChildIndex(hero.get()) + 1);
     heroFlash() = effect;
 }
 

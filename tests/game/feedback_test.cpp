@@ -143,21 +143,27 @@ TEST_F(Feedback, AddedPointsBounceTheScoreWhichComesBackToRest) {
     EXPECT_TRUE(effectsOn(root()).empty());
 }
 
-TEST_F(Feedback, APowerComingOnFlashesTheCatOnce) {
+TEST_F(Feedback, APowerComingOnFlashesTheCatOnceAndTheFlashFollowsIt) {
     holdTheWorld();
-    const std::size_t heroChildren = hero->children().size();
+    const auto before = scene();
     ZPGamePowers& powers = ZPGamePowers::getInstance();
     powers.enablePowerEffectMagnet(true);
-    EXPECT_EQ(effectsOn(*hero).size(), 1u);
+    auto effects = effectsOn(root());
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(root().getChildIndex(effects[0]), root().getChildIndex(hero.get()) + 1);
     // A second power during the flash plays the same flash again.
     powers.enablePowerEffectGodMode(true);
-    EXPECT_EQ(effectsOn(*hero).size(), 1u);
+    EXPECT_EQ(effectsOn(root()).size(), 1u);
+    hero->setPosition(hero->x() + 7, hero->y() - 30);
+    stage.frames(1);
+    EXPECT_DOUBLE_EQ(effects[0]->x(), hero->x());
+    EXPECT_DOUBLE_EQ(effects[0]->y(), hero->y());
     stage.frames(kEffectsDone);
-    EXPECT_EQ(hero->children().size(), heroChildren);
+    EXPECT_EQ(scene(), before);
     // Showing the powers again after a continue is no switching on.
     powers.refreshPowerEffectsOnHero();
     powers.enablePowerEffectMagnet(true);
-    EXPECT_TRUE(effectsOn(*hero).empty());
+    EXPECT_TRUE(effectsOn(root()).empty());
     EXPECT_TRUE(powers.heroPowerMagnetEffect && powers.heroPowerGodModeEffect);
 }
 
@@ -182,12 +188,11 @@ TEST_F(Feedback, EffectsInFlightWhenTheRunEndsLeaveNothingBehind) {
     coinOnTheHitBox();
     ZPGameEvents::FRAME();
     ZPGamePowers::getInstance().enablePowerEffectCoinGeneratorMode(true);
-    ASSERT_FALSE(effectsOn(root()).empty());
+    ASSERT_EQ(effectsOn(root()).size(), 3u);
     ZPGameEvents::CLOSE_GAME_SESSION();
     platform::Runtime::current().tweens().killAll();
     stage.frames(kEffectsDone);
     EXPECT_TRUE(effectsOn(root()).empty());
-    EXPECT_TRUE(effectsOn(*hero).empty());
     EXPECT_DOUBLE_EQ(field->scaleX(), sx);
 }
 
