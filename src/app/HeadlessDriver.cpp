@@ -7,6 +7,7 @@
 
 #include "app/ClassPicture.h"
 #include "app/DisplayPath.h"
+#include "app/ObjectGap.h"
 
 using nlohmann::json;
 
@@ -87,6 +88,7 @@ json HeadlessDriver::execute(const std::string& line) {
     }
     if (command == "shot") return shot(words);
     if (command == "render") return render(words);
+    if (command == "gap") return gap(words);
     if (command == "classes") return classes();
     if (command == "dump") return dump(words);
     if (command == "net") return net(words);
@@ -113,6 +115,9 @@ json HeadlessDriver::execute(const std::string& line) {
     if (command == "quit") {
         finished_ = true;
         return {{"quit", true}};
+    }
+    for (const auto& [name, handler] : commands_) {
+        if (name == command) return handler(words);
     }
     return error("unknown command: " + command);
 }
@@ -197,6 +202,18 @@ json HeadlessDriver::render(const std::vector<std::string>& words) {
     if (!picture) return error(problem);
     if (!picture->writePng(words[3])) return error("cannot write " + words[3]);
     return {{"render", words[3]}, {"width", picture->width()}, {"height", picture->height()}};
+}
+
+json HeadlessDriver::gap(const std::vector<std::string>& words) {
+    if (words.size() != 3 && words.size() != 4) return error("gap takes PATH PATH [FILE]");
+    auto& root = *runtime_.stage().root();
+    const platform::DisplayObject* objects[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        objects[i] = resolveDisplayPath(root, words[1 + i]);
+        if (!objects[i]) return error("nothing at " + words[1 + i]);
+    }
+    return measureObjectGap(*objects[0], *objects[1], runtime_.stage().width(),
+                            runtime_.stage().height(), words.size() == 4 ? words[3] : "");
 }
 
 json HeadlessDriver::classes() const {
