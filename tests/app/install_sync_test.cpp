@@ -94,6 +94,28 @@ TEST(InstallationSync, FailedFirstCreationStoresANullObjectId) {
     EXPECT_EQ(run.log.find("ZPPushNotificationManager"), std::string::npos) << run.log;
 }
 
+// A creation "succeeds" only with an object id that later requests can name: a reply of
+// another shape, or an id that is no plain short identifier, fails the sync.
+TEST(InstallationSync, CreationReplyWithoutAUsableObjectIdFailsTheSync) {
+    for (const json& body :
+         {json{{"createdAt", "2024-01-01"}}, json{{"objectId", 42}}, json{{"objectId", ""}},
+          json{{"objectId", "../../functions/x"}}, json{{"objectId", std::string(100, 'a')}},
+          json::array({{{"objectId", "Oid1"}}})}) {
+        LoopbackHttpServer server;
+        server.script(kInstallations, reply(201, body));
+        GameInstall install(server.url("/1/"));
+        ProgramRun run = install.start(kRunSync);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        ASSERT_EQ(run.answers.size(), 3u) << run.log;
+        EXPECT_EQ(syncState(run), 2) << body;
+        EXPECT_TRUE(run.answers[1]["inst_oid"].is_null()) << body;
+        EXPECT_NE(run.log.find("InitializeSync -> (2) Failed to syncronized Installation"),
+                  std::string::npos)
+            << body;
+        EXPECT_EQ(run.log.find("ZPPushNotificationManager"), std::string::npos) << body;
+    }
+}
+
 // An installation that has synced before; its id is stored in upper case.
 constexpr const char* kStoredId = "1B4E28BA-2FA1-41D2-883F-0016D3CCA427";
 constexpr const char* kLowerId = "1b4e28ba-2fa1-41d2-883f-0016d3cca427";
