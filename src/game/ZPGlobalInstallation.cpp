@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kInstallationIdKey = "inst_id";
 constexpr const char* kInstallationObjectIdKey = "inst_oid";
 constexpr const char* kPushTokenKey = "push_token";
-constexpr const char* kInstallationClass = "_Installation";
+constexpr const char* kFindInstallationFunction = "zpFindInstallation";
 
 ZPGlobal::Text storedText(const json& data, const char* key) {
     if (!data.contains(key) || !data[key].is_string()) return std::nullopt;
@@ -105,9 +105,10 @@ void ZPGlobal::syncParseInstallation(SyncCallback callbackOnCompleted) {
         return;
     }
     const std::string lowerId = zpLowerCase(*id);
-    parse->getParseObjects(
-        kInstallationClass, std::nullopt, "{\"installationId\":\"" + lowerId + "\"}", 0, 10,
-        std::nullopt, std::nullopt,
+    // Reading installations takes the master key, which stays on the backend: its function
+    // answers the records of this installation id, as a query of the class would.
+    parse->runParseCloudFunction(
+        kFindInstallationFunction, json{{"installationId", lowerId}},
         [this, storedId = *id, lowerId, callbackOnCompleted](
             const ZPParseUtils::OptionalJson& response, const Text& responseType, bool error) {
             if (error || responseType != "Array") {

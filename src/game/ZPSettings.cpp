@@ -77,8 +77,7 @@ bool readBackend(const json& root, const char* member, ZPBackendSettings& out, s
     const json& set = root.contains(member) ? root[member] : json();
     return readRoot(set, member, out.parseRoot, error) &&
            readText(set, member, "appId", out.appId, error) &&
-           readText(set, member, "restKey", out.restKey, error) &&
-           readText(set, member, "masterKey", out.masterKey, error);
+           readText(set, member, "restKey", out.restKey, error);
 }
 
 ZPSettings& settingsInForce() {

@@ -31,7 +31,6 @@ TEST(ZPSettings, ReadsEveryMemberToItsOwner) {
     const auto s = ZPSettings::fromJsonText(kSettings.dump(), error);
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->production.parseRoot, "http://127.0.0.1:1/1/");
-    EXPECT_EQ(s->production.masterKey, "prodMasterSecret");
     EXPECT_EQ(s->development.restKey, "devRestSecret");
     EXPECT_EQ(s->analyticsTrackingId, "UA-12345678-1");
     EXPECT_EQ(s->iosLeaderboardId, "top_score");
@@ -39,6 +38,19 @@ TEST(ZPSettings, ReadsEveryMemberToItsOwner) {
     EXPECT_EQ(s->consumableItemsKeyAffix, "items-01");
     EXPECT_EQ(s->themeKeyAffix, "theme-01");
     EXPECT_EQ(s->treasureGiftKeyAffix, "gift-00001");
+}
+
+// The game holds no master key: an older file that names one is read all the same.
+TEST(ZPSettings, AMasterKeyIsNeitherNeededNorKept) {
+    json withoutKeys = kSettings;
+    withoutKeys["production"].erase("masterKey");
+    withoutKeys["development"].erase("masterKey");
+    for (const json& settings : {kSettings, withoutKeys}) {
+        std::string error;
+        const auto s = ZPSettings::fromJsonText(settings.dump(), error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->production.restKey, "prodRestSecret");
+    }
 }
 
 class ZPSettingsMember : public testing::TestWithParam<const char*> {};
@@ -63,9 +75,8 @@ TEST_P(ZPSettingsMember, MissingOrNotATextRefusesTheFileNamingOnlyTheMember) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ZPSettingsMember,
                          testing::Values("/production/parseRoot", "/production/restKey",
-                                         "/production/masterKey", "/development/appId",
-                                         "/analyticsTrackingId", "/iosLeaderboardId",
-                                         "/pushSenderId", "/keyAffixes/affix1",
+                                         "/development/appId", "/analyticsTrackingId",
+                                         "/iosLeaderboardId", "/pushSenderId", "/keyAffixes/affix1",
                                          "/keyAffixes/affix3"));
 
 struct UnsafeSetting {
