@@ -1,10 +1,14 @@
 #include "app/TestStage.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "platform/app/Log.h"
@@ -35,9 +39,16 @@ std::shared_ptr<TextField> label(const std::string& text, double size, std::uint
     return t;
 }
 
-// A short two-tone chime, written as a 16-bit mono WAV.
+// A short two-tone chime, written as a 16-bit mono WAV to a file of this process's own: test
+// programs run side by side, and one rewriting a shared file while another reads it left the
+// reader without its chime. Empty when no file could be made.
 std::filesystem::path writeChime() {
-    auto path = std::filesystem::temp_directory_path() / "zpcat-test-stage-chime.wav";
+    std::string name =
+        (std::filesystem::temp_directory_path() / "zpcat-test-stage-chime-XXXXXX.wav").string();
+    const int fd = mkstemps(name.data(), 4);
+    if (fd < 0) return {};
+    close(fd);
+    const std::filesystem::path path = name;
     const int rate = 22050, frames = rate / 4;
     std::vector<std::int16_t> samples(frames);
     for (int i = 0; i < frames; ++i) {
@@ -116,7 +127,10 @@ TestStage::TestStage(Runtime& runtime) {
     });
     secondsTimer_->start();
 
-    bool haveChime = runtime.sound().library().load("chime", writeChime().string());
+    const std::filesystem::path chime = writeChime();
+    const bool haveChime =
+        !chime.empty() && runtime.sound().library().load("chime", chime.string());
+    if (!chime.empty()) std::filesystem::remove(chime);
     if (!haveChime) log("Test stage: the chime could not be made");
 
     auto button = std::make_shared<DisplayObjectContainer>();
