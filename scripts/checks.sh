@@ -19,17 +19,18 @@ elapsed() { awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.0f", to -
 # Each fuzz target runs this many inputs (at most this many seconds), starting from its corpus
 # in tests/fuzz/corpus; what it adds stays in a scratch folder. Findings are kept in
 # build/fuzz/findings.
-fuzz_runs=${ZPCAT_FUZZ_RUNS:-20000}
-fuzz_seconds=${ZPCAT_FUZZ_SECONDS:-60}
+fuzz_runs=${ZPCAT_FUZZ_RUNS:-100000}
+fuzz_seconds=${ZPCAT_FUZZ_SECONDS:-45}
 check_fuzz() {
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
-    local findings=$repo/build/fuzz/findings scratch target ok=1
+    local findings=$repo/build/fuzz/findings scratch target target_started ok=1
     mkdir -p "$findings"
     scratch=$(mktemp -d)
     for target in store_loader_fuzz settings_reader_fuzz backend_reply_fuzz bmfont_parser_fuzz \
                   driver_command_fuzz; do
         mkdir -p "$scratch/$target"
+        target_started=$EPOCHREALTIME
         # The driver's target writes nothing outside its scratch folder, its working folder.
         if (cd "$scratch" &&
             LSAN_OPTIONS=suppressions=$repo/tests/lsan.supp \
@@ -39,7 +40,8 @@ check_fuzz() {
                 "$scratch/$target" "$repo/tests/fuzz/corpus/$target" >"$scratch/$target.log" 2>&1)
         then
             echo "fuzz $target: $(grep -Eo 'stat::number_of_executed_units: *[0-9]+' \
-                "$scratch/$target.log" | grep -Eo '[0-9]+$') inputs, nothing found"
+                "$scratch/$target.log" | grep -Eo '[0-9]+$') inputs in" \
+                "$(elapsed "$target_started") s, nothing found"
         else
             ok=0
             echo "fuzz $target: FOUND a fault; the input is in $findings:"
@@ -70,7 +72,7 @@ random_play_script() {
         case $((RANDOM % 4)) in
             0) n=$((RANDOM % 120 + 1)); echo "frames $n"; ((frames += n)) ;;
             1) echo "tap $((RANDOM % 1136)) $((RANDOM % 640))" ;;
-            2) echo "ms $((RANDOM % 2000))"; ((frames += 1)) ;;
+            2) n=$((RANDOM % 2000)); echo "ms $n"; ((frames += n * 60 / 1000)) ;;
             *) echo "${actions[RANDOM % ${#actions[@]}]}" ;;
         esac
         if ((RANDOM % 200 == 0)); then echo "state"; fi
@@ -83,7 +85,7 @@ check_asan() {
     cmake --preset asan >/dev/null
     cmake --build --preset asan -j "$jobs"
     ctest --preset asan -j "$jobs" --label-exclude "integration|hardening" | tail -3
-    local scratch answers frames
+    local scratch answers frames runs
     scratch=$(mktemp -d)
     random_play_script "$random_play_frames" >"$scratch/script"
     (export LSAN_OPTIONS=suppressions=$repo/tests/lsan.supp
@@ -98,12 +100,14 @@ check_asan() {
     }
     answers=$(wc -l <"$scratch/answers")
     frames=$(tail -1 "$scratch/answers" | jq .frames)
+    runs=$(tail -1 "$scratch/answers" | jq .zpGlobal.playedTimes)
     if ! jq -e . "$scratch/answers" >/dev/null || ((answers != $(wc -l <"$scratch/script"))); then
         echo "random play: not every command got one JSON answer"
         rm -rf "$scratch"
         return 1
     fi
-    echo "random play: $(wc -l <"$scratch/script") commands, $frames frames, no sanitizer report"
+    echo "random play: $(wc -l <"$scratch/script") commands, $frames frames, $runs runs started," \
+        "no sanitizer report"
     rm -rf "$scratch"
 }
 

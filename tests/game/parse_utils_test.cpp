@@ -573,7 +573,14 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, true},
         ReplyCase{"HttpErrorOnQuery", kQuery, 404, R"({"results":[]})", std::nullopt, std::nullopt,
                   true},
-        ReplyCase{"BodyThatIsNotJson", kCreate, 200, "<html>", std::nullopt, std::nullopt, true}),
+        ReplyCase{"BodyThatIsNotJson", kCreate, 200, "<html>", std::nullopt, std::nullopt, true},
+        // Copying or writing a value recurses once per level; no backend reply nests like this.
+        ReplyCase{"BodyNestedTooDeep", kCloud, 200,
+                  R"({"result":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                  std::nullopt, std::nullopt, true},
+        ReplyCase{"BodyNestedWithinTheBound", kCloud, 200,
+                  R"({"result":)" + std::string(20, '[') + std::string(20, ']') + "}",
+                  Json::parse(std::string(20, '[') + std::string(20, ']')), "Array", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ParseClientTransport, UnreachableBackendGivesTheFailureTriple) {

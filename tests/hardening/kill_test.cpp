@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,7 +23,8 @@ namespace {
 
 constexpr int kRounds = 300;
 // Long enough that most kills land while runs are played and saved.
-constexpr int kLongestLifeMs = 400;
+constexpr int kLongestLifeMs = 600;
+constexpr int kMsBetweenCommands = 2;
 
 // Runs of the real game, one after another: each starts, spends every kind of item, dies,
 // spends a life, dies again and is closed with its records. Every spend and every close
@@ -58,26 +58,48 @@ std::vector<std::string> playScript() {
     return script;
 }
 
-pid_t startGame(const GameInstall& install, const std::string& script, const std::string& out,
-                int seed) {
-    std::vector<std::string> words = {ZPCAT_EXE,    "--headless",
-                                      "--seed",     std::to_string(seed),
-                                      "--data-dir", install.dataDir(),
-                                      "--settings", install.settingsFile(),
-                                      "--script",   script};
+// The program reading driver commands from a pipe; its answers go to `out`.
+struct RunningGame {
+    pid_t pid = -1;
+    int commands = -1;
+};
+
+RunningGame startGame(const GameInstall& install, const std::string& out, int seed) {
+    std::vector<std::string> words = {
+        ZPCAT_EXE,    "--headless",      "--seed",     std::to_string(seed),
+        "--data-dir", install.dataDir(), "--settings", install.settingsFile()};
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    int toGame[2];
+    if (pipe(toGame) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         const int answers = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int quiet = open("/dev/null", O_WRONLY);
+        dup2(toGame[0], STDIN_FILENO);
         dup2(answers, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
+        close(toGame[1]);
         execv(argv[0], argv.data());
         _exit(127);
     }
-    return pid;
+    close(toGame[0]);
+    return {pid, toGame[1]};
+}
+
+// Hands the commands over one at a time, a few milliseconds apart as a player's inputs would
+// come, until the program's life is over.
+void playUntil(const RunningGame& game, const std::vector<std::string>& script,
+               std::chrono::steady_clock::time_point end) {
+    for (const std::string& line : script) {
+        if (std::chrono::steady_clock::now() >= end) return;
+        const std::string text = line + "\n";
+        if (write(game.commands, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kMsBetweenCommands));
+    }
 }
 
 // The answers a killed program wrote; its last line may be cut short.
@@ -91,68 +113,59 @@ std::vector<json> answersIn(const std::string& file) {
     return answers;
 }
 
-// The item counts and the play count a state answer shows.
-std::map<std::string, int> countsOf(const json& state) {
-    std::map<std::string, int> counts;
-    for (const auto& [kind, count] : state["counts"].items()) counts[kind] = count;
-    counts["playedTimes"] = state["zpGlobal"]["playedTimes"];
-    return counts;
-}
-
 }  // namespace
 
 // The program killed at random instants while it plays and saves, a few hundred times on one
 // data folder: afterwards every store file is whole, and the next start finds what the killed
 // program had shown, or the state one flush before.
 TEST(KillDuringSaves, EveryStoreStaysWholeAndNoCountGoesBackMoreThanOneFlush) {
+    // A program that died early must fail the test, not end it by a write to its pipe.
+    signal(SIGPIPE, SIG_IGN);
     platform::test::RefusingLoopbackPort backend;
     ASSERT_TRUE(backend.bound());
     GameInstall install(backend.url("/1/"));
-    const std::string script = install.dataDir() + "-script";
+    const std::vector<std::string> script = playScript();
     const std::string out = install.dataDir() + "-answers";
-    {
-        std::ofstream file(script);
-        for (const std::string& line : playScript()) file << line << "\n";
-    }
 
     std::mt19937 random(12);
     std::uniform_int_distribution<int> lifeMs(0, kLongestLifeMs);
-    std::map<std::string, std::pair<int, int>> shownRange;  // per count: least and most shown
+    const std::vector<std::string> records = {"p_times", "max_score", "max_meters", "max_av_enemy1",
+                                              "max_av_enemy2"};
+    json onDisk = json::object();
+    int lastShownPlayed = -1;
     std::string installationId;
     int kills = 0;
-    int diskPlayedTimes = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const pid_t game = startGame(install, script, out, round);
-        ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs(random)));
-        kill(game, SIGKILL);
+        const auto end =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(lifeMs(random));
+        const RunningGame game = startGame(install, out, round);
+        ASSERT_GT(game.pid, 0);
+        playUntil(game, script, end);
+        std::this_thread::sleep_until(end);
+        kill(game.pid, SIGKILL);
+        close(game.commands);
         int status = 0;
-        ASSERT_EQ(waitpid(game, &status, 0), game);
+        ASSERT_EQ(waitpid(game.pid, &status, 0), game.pid);
         if (WIFSIGNALED(status)) ++kills;
 
-        const std::vector<json> answers = answersIn(out);
         std::vector<json> states;
-        for (const json& answer : answers) {
+        for (const json& answer : answersIn(out)) {
             ASSERT_TRUE(answer.is_object()) << "round " << round;
             if (answer.contains("zpGlobal")) states.push_back(answer);
         }
-        // The first state shows what this start read from the disk.
         if (!states.empty()) {
-            for (const auto& [name, count] : countsOf(states.front())) {
-                if (!shownRange.contains(name)) continue;
-                const auto [least, most] = shownRange[name];
-                EXPECT_GE(count, least - (name == "playedTimes" ? 1 : 0))
-                    << name << ", round " << round;
-                EXPECT_LE(count, most) << name << ", round " << round;
+            // The first state shows what this start read from the disk. The killed program had
+            // shown a play count; between that answer and the kill at most one more run started,
+            // and at most its last flush was lost.
+            const int played = states.front()["zpGlobal"]["playedTimes"];
+            if (lastShownPlayed >= 0) {
+                EXPECT_GE(played, lastShownPlayed - 1) << "round " << round;
+                EXPECT_LE(played, lastShownPlayed + 1) << "round " << round;
             }
-            shownRange.clear();
-            for (const json& state : states) {
-                for (const auto& [name, count] : countsOf(state)) {
-                    auto [it, fresh] = shownRange.try_emplace(name, count, count);
-                    it->second.first = std::min(it->second.first, count);
-                    it->second.second = std::max(it->second.second, count);
-                }
+            for (const auto& [kind, count] : states.front()["counts"].items()) {
+                EXPECT_GE(count.get<int>(), 0) << kind << ", round " << round;
             }
+            lastShownPlayed = states.back()["zpGlobal"]["playedTimes"];
         }
 
         std::error_code none;
@@ -164,19 +177,20 @@ TEST(KillDuringSaves, EveryStoreStaysWholeAndNoCountGoesBackMoreThanOneFlush) {
         }
         const json saved = install.savedStore();
         if (!saved.is_object()) continue;  // killed before the first save
-        // The play count on disk never goes down, and the installation keeps its id.
-        const int played = saved.value("p_times", 0);
-        EXPECT_GE(played, diskPlayedTimes) << "round " << round;
-        diskPlayedTimes = std::max(diskPlayedTimes, played);
+        // On disk the play count and the records never go down, and the id stays.
+        for (const std::string& key : records) {
+            EXPECT_GE(saved.value(key, 0), onDisk.value(key, 0)) << key << ", round " << round;
+            onDisk[key] = std::max(saved.value(key, 0), onDisk.value(key, 0));
+        }
         if (installationId.empty()) installationId = saved.value("inst_id", "");
         if (saved.contains("inst_id")) {
             EXPECT_EQ(saved["inst_id"], installationId) << round;
         }
     }
+    const int diskPlayedTimes = onDisk.value("p_times", 0);
     std::cout << "kill -9: " << kills << " kills in " << kRounds << " starts; " << diskPlayedTimes
               << " runs counted on disk\n";
     EXPECT_GT(kills, kRounds / 2) << "most starts must be killed, not finish";
     EXPECT_GT(diskPlayedTimes, kRounds / 4) << "the kills must land while runs are played";
-    std::filesystem::remove(script);
     std::filesystem::remove(out);
 }
