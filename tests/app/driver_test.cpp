@@ -83,6 +83,43 @@ TEST(HeadlessDriver, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
     EXPECT_TRUE(run.answers[5].contains("clock"));
 }
 
+// Whatever a line holds, its answer is one JSON object and the driver stays responsive; a bad
+// number is an error, never a hang, a crash or a command that silently does nothing.
+TEST(HeadlessDriver, EveryBadNumberOrByteAnswersAnErrorInValidJson) {
+    const std::vector<std::string> bad = {
+        "\xff",
+        "frames \xfe\xff",
+        "tap \xc3",
+        "ms nan",
+        "ms inf",
+        "ms -inf",
+        "ms 1e300",
+        "frames 1e18",
+        "frames 2.5",
+        "frames -1",
+        "frames nan",
+        "unixtime nan",
+        "unixtime inf",
+        "down 1e300 1 1",
+        "up 1 nan 0",
+        "tap inf 3",
+        "render x 1e300 f",
+        "render x nan f",
+        "net nan",
+        "net 1e300",
+        "native a b " + std::string(100000, '[') + std::string(100000, ']')};
+    std::vector<std::string> script = bad;
+    script.push_back("frames 2");
+    auto run = ProgramRun::headless(script);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), bad.size() + 1);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_TRUE(run.answers[i].is_object() && run.answers[i].contains("error"))
+            << "line " << i << ": " << run.answers[i].dump();
+    }
+    EXPECT_EQ(run.answers.back()["frames"], 2) << "no bad line ran any frame";
+}
+
 TEST(HeadlessDriver, BackKeyQuitsAndActivationIsReported) {
     auto run = ProgramRun::headless({"deactivate", "activate", "key back", "state"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
