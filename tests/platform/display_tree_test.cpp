@@ -198,7 +198,7 @@ TEST_F(ClipPages, NestedAnimationsPlayByThemselvesAndStopAllStopsThem) {
     inner->addChild(once);
     holder->addChild(inner);
     int completions = 0;
-    once->addEventListener(Clip::ANIMATION_COMPLETE, [&](Event&) { ++completions; });
+    once->addLifetimeListener(Clip::ANIMATION_COMPLETE, [&](Event&) { ++completions; });
 
     int seen[4];
     for (int f = 0; f < 4; ++f) {

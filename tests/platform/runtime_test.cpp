@@ -49,7 +49,7 @@ TEST_F(RuntimeLoop, OrderWithinAFrameAndTimersInBetween) {
     auto target = std::make_shared<Clip>();
     root->addChild(target);
     bool tweenStarted = false;
-    root->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    root->addLifetimeListener(Event::ENTER_FRAME, [&](Event&) {
         order.push_back("frame x=" + std::to_string(std::lround(target->x())));
         if (!tweenStarted) {
             tweenStarted = true;

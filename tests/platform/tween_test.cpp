@@ -342,15 +342,22 @@ TEST_F(TweenTest, DestroyedTargetDropsItsTweens) {
     bool completed = false;
     TweenOptions options;
     options.onComplete = [&] { completed = true; };
-    tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    const auto running = tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    TweenOptions delayedOptions;
+    delayedOptions.delaySeconds = 5;
+    const auto delayed = tweener.to(sprite, 1, {{TweenProperty::Y, 100}}, delayedOptions);
     advanceTo(100);
-    const Tweenable* gone = sprite.get();
 
     sprite.reset();
+    // Ended with it, not at the next advance.
+    EXPECT_TRUE(running->finished());
+    EXPECT_TRUE(delayed->finished());
     advanceTo(2000);
 
     EXPECT_FALSE(completed);
-    EXPECT_FALSE(tweener.isTweening(gone));
+    // A new target, perhaps at the same address, starts with no tweens.
+    sprite = std::make_shared<FakeSprite>();
+    EXPECT_FALSE(tweener.isTweening(sprite.get()));
 }
 
 TEST_F(TweenTest, TweenMadeAfterAnAdvanceFirstMovesOnTheNext) {
