@@ -16,9 +16,9 @@ namespace platform {
 //
 // Entries are only ever appended, so a walk that stops at the length it began with sees its
 // snapshot without copying anything. The event dispatcher, the tweener and the timers keep their
-// entries in this list; the display list, whose children move and must leave at once, walks a
-// copy of itself (DisplayObjectContainer); the game's item lists, walked by index, step back one
-// place after each removal.
+// entries in this list; the display list, whose children move and must leave at once, copies
+// itself only when it changes during a walk (DisplayObjectContainer); the game's item lists,
+// walked by index, step back one place after each removal.
 template <class T, bool (*IsMarked)(const T&)>
 class SweptList {
 public:
