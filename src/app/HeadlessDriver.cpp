@@ -132,11 +132,8 @@ json HeadlessDriver::tap(const std::vector<std::string>& words) {
     } else {
         return error("tap takes a path or two numbers");
     }
-    auto& touches = runtime_.stage().touches();
-    auto hit = touches.targetAt(at);
-    touches.touchBegin(0, at, true);
-    touches.touchEnd(0, at, true);
-    touches.leave(0);
+    auto hit = runtime_.stage().touches().targetAt(at);
+    input_.mouseTap(at);
     return {{"tap", {at.x, at.y}}, {"target", hit ? hit->name() : ""}};
 }
 
@@ -167,9 +164,8 @@ json HeadlessDriver::wheel(const std::vector<std::string>& words) {
         !parseNumber(words[3], deltaY)) {
         return error("wheel takes X Y DY");
     }
-    auto& touches = runtime_.stage().touches();
-    auto hit = touches.targetAt(at);
-    touches.wheel(at, deltaY);
+    auto hit = runtime_.stage().touches().targetAt(at);
+    input_.wheel(at, deltaY);
     return {{"wheel", {at.x, at.y, deltaY}}, {"target", hit ? hit->name() : ""}};
 }
 
