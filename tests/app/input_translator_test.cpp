@@ -74,9 +74,9 @@ SDL_Event wheel(float awayFromUser, int x, int y, Uint32 direction = SDL_MOUSEWH
     return e;
 }
 // Finger positions are fractions of the window.
-SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
     SDL_Event e = blank(type);
-    e.tfinger.touchId = 1;
+    e.tfinger.touchId = device;
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
@@ -290,6 +290,17 @@ INSTANTIATE_TEST_SUITE_P(
              "touchOut 2 controller 0,0", "touchMove 1* playfield 200,50",
              "touchEnd 1* playfield 200,50", "touchTap 1* playfield 200,50",
              "touchOut 1 playfield 0,0"}},
+        // Finger ids are counted on each touch device by itself.
+        SequenceCase{
+            "TheSameFingerOnTwoTouchDevices",
+            400,
+            200,
+            {finger(SDL_FINGERDOWN, 0, 0.25f, 0.25f, 1), finger(SDL_FINGERDOWN, 0, 0.8f, 0.75f, 2),
+             finger(SDL_FINGERUP, 0, 0.8f, 0.75f, 2)},
+            {"touchOver 1 playfield 100,50", "touchBegin 1* playfield 100,50",
+             "touchOver 2 controller 320,150", "touchBegin 2 controller 320,150",
+             "touchEnd 2 controller 320,150", "touchTap 2 controller 320,150",
+             "touchOut 2 controller 0,0"}},
         // Positive notches turn toward the user; SDL counts the other way, and a flipped wheel
         // the other way again.
         SequenceCase{"TheWheelUnderThePointer",
