@@ -12,8 +12,8 @@
 // button is down; each finger is a touch point of its own from 1 up, and the first finger down
 // while none is down is the primary one; mouse events that SDL makes up from touches are dropped.
 // Window points reach the stage through the show-all letterbox. Keys, focus (as activation) and
-// closing the window go to the application. It only reads the events and calls no SDL function,
-// so tests feed it events they make.
+// closing the window go to the application. It reads the events alone and asks the window
+// nothing, so tests feed it events they make.
 class InputTranslator {
 public:
     InputTranslator(platform::Stage& stage, platform::Application& application)
@@ -24,21 +24,20 @@ public:
     // Events that are not input are left alone.
     void handle(const SDL_Event& event);
 
-    // The mouse at stage points; the headless driver's taps and wheel come here as well.
+    // The headless driver's taps and wheel, at stage points, as the mouse gives them. A tap is a
+    // press and release at one point, after which the pointer is gone, as a finger's would be.
+    void mouseTap(platform::Point at);
+    // Positive notches turn toward the user, scrolling on toward the end.
+    void wheel(platform::Point at, double notches);
+
+private:
     void mouseDown(platform::Point at);
     void mouseUp(platform::Point at);
     // A drag while the button is down, otherwise a hover.
     void mouseMove(platform::Point at);
     // The pointer left the window; a touch held down goes on until the button comes up.
     void mouseLeft();
-    // Pressed and released at one point, and gone: a tap as a finger gives it.
-    void mouseTap(platform::Point at);
-    // Positive notches turn toward the user, scrolling on toward the end.
-    void wheel(platform::Point at, double notches);
-
     platform::Point windowToStage(double windowX, double windowY) const;
-
-private:
     void handleWindow(const SDL_WindowEvent& event);
     void handleFinger(const SDL_TouchFingerEvent& event);
     int freeFingerPoint() const;
