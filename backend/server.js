@@ -1,7 +1,8 @@
 'use strict';
 // Local Parse Server for development, online play and the integration tests. Serves the REST API
-// at http://127.0.0.1:<port>/1/ with the keys of the settings file, on loopback only.
-// Usage: node server.js --settings FILE --port N; the database address comes in
+// at http://127.0.0.1:<port>/1/ on loopback only, with the application id and REST key of the
+// game's settings file and the master key of the backend's own file (the game holds none).
+// Usage: node server.js --settings FILE --keys FILE --port N; the database address comes in
 // ZPCAT_DATABASE_URI so that its password stays out of the process list.
 const crypto = require('node:crypto');
 const fs = require('node:fs');
@@ -20,26 +21,27 @@ function fail(message) {
 
 function readOptions() {
     const { values } = parseArgs({
-        options: { settings: { type: 'string' }, port: { type: 'string' } },
+        options: { settings: { type: 'string' }, keys: { type: 'string' }, port: { type: 'string' } },
     });
     const port = Number(values.port);
-    if (!values.settings || !Number.isInteger(port) || port < 1 || port > 65535) {
-        fail('usage: node server.js --settings FILE --port N');
+    if (!values.settings || !values.keys || !Number.isInteger(port) || port < 1 || port > 65535) {
+        fail('usage: node server.js --settings FILE --keys FILE --port N');
     }
     const databaseURI = process.env.ZPCAT_DATABASE_URI;
     if (!databaseURI) fail('ZPCAT_DATABASE_URI is not set');
-    let settings;
-    try {
-        settings = JSON.parse(fs.readFileSync(values.settings, 'utf8'));
-    } catch (err) {
-        fail(`cannot read ${values.settings}: ${err.message}`);
-    }
-    // The game configures its client with the production set, so that is the one served.
-    const keys = settings.production || {};
-    for (const name of ['appId', 'restKey', 'masterKey']) {
-        if (typeof keys[name] !== 'string' || keys[name] === '') {
-            fail(`${values.settings} has no production.${name}`);
+    const readJson = (file) => {
+        try {
+            return JSON.parse(fs.readFileSync(file, 'utf8'));
+        } catch (err) {
+            return fail(`cannot read ${file}: ${err.message}`);
         }
+    };
+    // The game configures its client with the production set, so that is the one served.
+    const game = readJson(values.settings).production || {};
+    const keys = { appId: game.appId, restKey: game.restKey, masterKey: readJson(values.keys).masterKey };
+    for (const [name, file] of [['appId', values.settings], ['restKey', values.settings],
+                                ['masterKey', values.keys]]) {
+        if (typeof keys[name] !== 'string' || keys[name] === '') fail(`${file} has no ${name}`);
     }
     return { port, databaseURI, keys };
 }

@@ -10,15 +10,25 @@ file(READ "${ZP_SETTINGS_FILE}" ZP_SETTINGS_TEXT)
 
 # Refuse a broken file here rather than at the game's start-up. Messages name members only:
 # the file holds keys that must not reach a build log.
+# The game holds no master key; a file that still names one is built without it.
 foreach(member "production;parseRoot" "production;appId" "production;restKey"
-               "production;masterKey" "development;parseRoot" "development;appId"
-               "development;restKey" "development;masterKey" "analyticsTrackingId"
-               "iosLeaderboardId" "pushSenderId" "keyAffixes;affix1" "keyAffixes;affix2"
-               "keyAffixes;affix3")
+               "development;parseRoot" "development;appId" "development;restKey"
+               "analyticsTrackingId" "iosLeaderboardId" "pushSenderId" "keyAffixes;affix1"
+               "keyAffixes;affix2" "keyAffixes;affix3")
+  string(REPLACE ";" "." member_name "${member}")
   string(JSON member_type ERROR_VARIABLE member_error TYPE "${ZP_SETTINGS_TEXT}" ${member})
   if(member_error OR NOT member_type STREQUAL "STRING")
-    string(REPLACE ";" "." member_name "${member}")
     message(FATAL_ERROR "ZP_SETTINGS_FILE: '${member_name}' must be a text")
+  endif()
+  string(JSON member_value GET "${ZP_SETTINGS_TEXT}" ${member})
+  # A line break would go out as a request header of its own.
+  if(member_value MATCHES "[\r\n]")
+    message(FATAL_ERROR "ZP_SETTINGS_FILE: '${member_name}' must not hold line breaks")
+  endif()
+  # The keys travel with every request: in the clear only to this machine.
+  if(member MATCHES "parseRoot$" AND NOT member_value MATCHES
+     "^[hH][tT][tT][pP][sS]://|^[hH][tT][tT][pP]://(localhost|127\\.[0-9.]+|\\[::1\\])([:/]|$)")
+    message(FATAL_ERROR "ZP_SETTINGS_FILE: '${member_name}' must be https, or http on this machine")
   endif()
 endforeach()
 if(ZP_SETTINGS_TEXT MATCHES "\\)zp_settings\"")

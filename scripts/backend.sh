@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the game's local online backend: a PostgreSQL server in a private folder and a Parse
-# Server on top of it, both on 127.0.0.1 only. The REST root is http://127.0.0.1:PORT/1/ and
-# the keys are those of config/settings.dev.json.
+# Server on top of it, both on 127.0.0.1 only. The REST root is http://127.0.0.1:PORT/1/; the
+# application id and REST key are those of config/settings.dev.json, the master key that of
+# config/backend.dev.json (the server's alone: the game never holds it).
 # Usage: backend.sh start|stop|status [--port N] [--dir DIR]
 #   --port N   Parse Server port (default 1337, the one the settings file names)
 #   --dir DIR  state folder: database, logs, pid files (default build/backend)
@@ -9,6 +10,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 settings=$repo/config/settings.dev.json
+keys=$repo/config/backend.dev.json
 db_name=zpcat
 db_user=zpcat
 wait_seconds=60
@@ -195,7 +197,7 @@ start_parse() {
         # The server works in the state folder, where its log files and uploaded files land.
         (cd "$dir" &&
             ZPCAT_DATABASE_URI="postgres://$db_user:$password@127.0.0.1:$pg_port/$db_name" \
-            exec setsid node "$repo/backend/server.js" --settings "$settings" --port "$port") \
+            exec setsid node "$repo/backend/server.js" --settings "$settings" --keys "$keys" --port "$port") \
             >>"$parse_log" 2>&1 </dev/null &
         pid=$!
         echo "$pid" >"$parse_pid_file"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested; does nothing when
-# they are all there. Usage: install-deps.sh [--tests] [--backend]
+# they are all there. Usage: install-deps.sh [--tests] [--backend] [--bot] [--checks]
 #   --tests    adds what the test suites and benchmarks need
+#   --bot      adds what the steering bot of scripts/fairness.sh needs
 #   --backend  adds what the local online backend needs (scripts/backend.sh)
+#   --checks   adds what scripts/checks.sh needs: clang with libFuzzer, and jq
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
@@ -11,13 +13,15 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev
 for arg in "$@"; do
     case $arg in
         --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
+        --bot) packages+=(python3) ;;
+        --checks) packages+=(clang-14 libclang-rt-14-dev jq) ;;
         --backend)
             packages+=(postgresql curl jq openssl iproute2)
             # A Node.js from elsewhere brings its own npm, which Debian's npm would conflict with.
             command -v node >/dev/null 2>&1 || packages+=(nodejs)
             command -v npm >/dev/null 2>&1 || packages+=(npm)
             ;;
-        *) echo "Usage: $0 [--tests] [--backend]" >&2; exit 2 ;;
+        *) echo "Usage: $0 [--tests] [--backend] [--bot] [--checks]" >&2; exit 2 ;;
     esac
 done
 

@@ -9,7 +9,7 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci
 
 failed=0
-ctest --preset ci -j "$(nproc)" --label-exclude integration || failed=1
+ctest --preset ci -j "$(nproc)" --label-exclude "integration|hardening" || failed=1
 
 # The postgres user must reach the scratch folder when this runs as root.
 scratch=$(mktemp -d /tmp/zpcat-test-backend.XXXXXX)

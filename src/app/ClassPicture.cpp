@@ -11,6 +11,8 @@ constexpr int kMargin = 8;
 constexpr int kCheckerSquare = 8;
 constexpr int kLargestSide = 8192;
 
+}  // namespace
+
 void paintCheckerboard(platform::BitmapData& picture) {
     picture.fillRect(picture.rect(), 0xffffffff);
     for (int y = 0; y < picture.height(); y += kCheckerSquare) {
@@ -20,8 +22,6 @@ void paintCheckerboard(platform::BitmapData& picture) {
         }
     }
 }
-
-}  // namespace
 
 std::shared_ptr<platform::BitmapData> drawClassPicture(platform::Library& library,
                                                        const std::string& className, int page,

@@ -12,3 +12,6 @@
 std::shared_ptr<platform::BitmapData> drawClassPicture(platform::Library& library,
                                                        const std::string& className, int page,
                                                        std::string& error);
+
+// Grey and white squares that show what a picture leaves transparent.
+void paintCheckerboard(platform::BitmapData& picture);

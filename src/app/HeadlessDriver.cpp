@@ -3,10 +3,13 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 #include "app/ClassPicture.h"
 #include "app/DisplayPath.h"
+#include "app/ObjectGap.h"
+#include "platform/codec/BoundedJson.h"
 
 using nlohmann::json;
 
@@ -19,9 +22,35 @@ std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
-bool parseNumber(const std::string& text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+// The bounds of the numbers the commands take. Each keeps a command from running for ever (or
+// for hours) and every value within an int where one is needed.
+constexpr double kMaxFrames = 1000000;
+constexpr double kMaxAdvanceMs = 3600000;  // an hour of play
+constexpr double kMaxNetWaitMs = 600000;
+constexpr double kMaxUnixTime = 1e11;
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxTouchId = 1000000;
+constexpr double kMaxPage = 1000000;
+constexpr double kMaxWheelNotches = 1000;
+
+// A number of a command: finite, within [min, max], and whole when asked. Nullopt otherwise.
+std::optional<double> numberIn(const std::string& text, double min, double max,
+                               bool whole = false) {
+    double value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (!std::isfinite(value) || value < min || value > max) return std::nullopt;
+    if (whole && value != std::floor(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<double> coordinate(const std::string& text) {
+    return numberIn(text, -kMaxCoordinate, kMaxCoordinate);
+}
+
+std::string range(double min, double max) {
+    return std::to_string(static_cast<long long>(min)) + " to " +
+           std::to_string(static_cast<long long>(max));
 }
 
 json error(const std::string& message) {
@@ -39,7 +68,7 @@ json callNative(platform::NativeRegistry& registry, const std::string& line) {
     std::getline(in, argsText);
     json args = argsText.find_first_not_of(" \t\r") == std::string::npos
                     ? json::array()
-                    : json::parse(argsText, nullptr, false);
+                    : platform::parseBoundedJson(argsText);
     if (!args.is_array()) return error("the arguments of native are one JSON array");
     auto context = registry.createContext(extension);
     if (!context) return error("no native half for " + extension);
@@ -51,7 +80,9 @@ json callNative(platform::NativeRegistry& registry, const std::string& line) {
 void HeadlessDriver::run(std::istream& in, std::ostream& out) {
     for (std::string line; !finished_ && std::getline(in, line);) {
         if (line.find_first_not_of(" \t\r") == std::string::npos || line[0] == '#') continue;
-        out << execute(line).dump() << '\n' << std::flush;
+        // Bytes that are not UTF-8 come back as replacement characters, so every answer is JSON.
+        out << execute(line).dump(-1, ' ', false, json::error_handler_t::replace) << '\n'
+            << std::flush;
         if (runtime_.application().quitRequested()) finished_ = true;
     }
 }
@@ -60,21 +91,25 @@ json HeadlessDriver::execute(const std::string& line) {
     auto words = splitWords(line);
     if (words.empty()) return error("empty command");
     const std::string& command = words[0];
-    double n = 0;
     if (command == "frames" || command == "ms") {
-        if (words.size() != 2 || !parseNumber(words[1], n) || n < 0) {
-            return error(command + " takes one number that is not negative");
+        const bool frames = command == "frames";
+        const double most = frames ? kMaxFrames : kMaxAdvanceMs;
+        const auto n = words.size() == 2 ? numberIn(words[1], 0, most, frames) : std::nullopt;
+        if (!n) {
+            return error(command + " takes one " + (frames ? "whole " : "") + "number from " +
+                         range(0, most));
         }
-        if (command == "frames") {
-            runtime_.runFrames(static_cast<int>(n));
+        if (frames) {
+            runtime_.runFrames(static_cast<int>(*n));
         } else {
-            runtime_.advanceManual(n);
+            runtime_.advanceManual(*n);
         }
         return {{"clock", runtime_.clock().nowMs()}, {"frames", runtime_.stage().frameCount()}};
     }
     if (command == "unixtime") {
-        if (words.size() != 2 || !parseNumber(words[1], n)) return error("unixtime takes seconds");
-        runtime_.manualClock()->setUnixTime(n);
+        const auto n = words.size() == 2 ? numberIn(words[1], 0, kMaxUnixTime) : std::nullopt;
+        if (!n) return error("unixtime takes seconds from " + range(0, kMaxUnixTime));
+        runtime_.manualClock()->setUnixTime(*n);
         return {{"unixTime", runtime_.clock().unixTime()}};
     }
     if (command == "tap") return tap(words);
@@ -87,6 +122,7 @@ json HeadlessDriver::execute(const std::string& line) {
     }
     if (command == "shot") return shot(words);
     if (command == "render") return render(words);
+    if (command == "gap") return gap(words);
     if (command == "classes") return classes();
     if (command == "dump") return dump(words);
     if (command == "net") return net(words);
@@ -114,15 +150,19 @@ json HeadlessDriver::execute(const std::string& line) {
         finished_ = true;
         return {{"quit", true}};
     }
+    for (const auto& [name, handler] : commands_) {
+        if (name == command) return handler(words);
+    }
     return error("unknown command: " + command);
 }
 
 json HeadlessDriver::tap(const std::vector<std::string>& words) {
     platform::Point at;
     if (words.size() == 3) {
-        if (!parseNumber(words[1], at.x) || !parseNumber(words[2], at.y)) {
-            return error("tap takes a path or two numbers");
-        }
+        const auto x = coordinate(words[1]);
+        const auto y = coordinate(words[2]);
+        if (!x || !y) return error("tap takes a path or two numbers");
+        at = {*x, *y};
     } else if (words.size() == 2) {
         auto* target = resolveDisplayPath(*runtime_.stage().root(), words[1]);
         if (!target) return error("nothing at " + words[1]);
@@ -138,13 +178,12 @@ json HeadlessDriver::tap(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::touch(const std::vector<std::string>& words) {
-    double id = 0;
-    platform::Point at;
-    if (words.size() != 4 || !parseNumber(words[1], id) || !parseNumber(words[2], at.x) ||
-        !parseNumber(words[3], at.y)) {
-        return error(words[0] + " takes ID X Y");
-    }
-    int point = static_cast<int>(id);
+    const auto id = words.size() == 4 ? numberIn(words[1], 0, kMaxTouchId, true) : std::nullopt;
+    const auto x = words.size() == 4 ? coordinate(words[2]) : std::nullopt;
+    const auto y = words.size() == 4 ? coordinate(words[3]) : std::nullopt;
+    if (!id || !x || !y) return error(words[0] + " takes ID X Y");
+    const platform::Point at{*x, *y};
+    int point = static_cast<int>(*id);
     bool primary = point == 0;
     auto& touches = runtime_.stage().touches();
     if (words[0] == "down") touches.touchBegin(point, at, primary);
@@ -158,12 +197,13 @@ json HeadlessDriver::touch(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::wheel(const std::vector<std::string>& words) {
-    platform::Point at;
-    double deltaY = 0;
-    if (words.size() != 4 || !parseNumber(words[1], at.x) || !parseNumber(words[2], at.y) ||
-        !parseNumber(words[3], deltaY)) {
-        return error("wheel takes X Y DY");
-    }
+    if (words.size() != 4) return error("wheel takes X Y DY");
+    const auto x = coordinate(words[1]);
+    const auto y = coordinate(words[2]);
+    const auto notches = numberIn(words[3], -kMaxWheelNotches, kMaxWheelNotches);
+    if (!x || !y || !notches) return error("wheel takes X Y DY");
+    const platform::Point at{*x, *y};
+    const double deltaY = *notches;
     auto hit = runtime_.stage().touches().targetAt(at);
     input_.wheel(at, deltaY);
     return {{"wheel", {at.x, at.y, deltaY}}, {"target", hit ? hit->name() : ""}};
@@ -184,15 +224,25 @@ json HeadlessDriver::shot(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::render(const std::vector<std::string>& words) {
-    double page = 0;
-    if (words.size() != 4 || !parseNumber(words[2], page) || page != std::floor(page)) {
-        return error("render takes CLASS PAGE FILE");
-    }
+    const auto page = words.size() == 4 ? numberIn(words[2], 0, kMaxPage, true) : std::nullopt;
+    if (!page) return error("render takes CLASS PAGE FILE");
     std::string problem;
-    auto picture = drawClassPicture(runtime_.library(), words[1], static_cast<int>(page), problem);
+    auto picture = drawClassPicture(runtime_.library(), words[1], static_cast<int>(*page), problem);
     if (!picture) return error(problem);
     if (!picture->writePng(words[3])) return error("cannot write " + words[3]);
     return {{"render", words[3]}, {"width", picture->width()}, {"height", picture->height()}};
+}
+
+json HeadlessDriver::gap(const std::vector<std::string>& words) {
+    if (words.size() != 3 && words.size() != 4) return error("gap takes PATH PATH [FILE]");
+    auto& root = *runtime_.stage().root();
+    const platform::DisplayObject* objects[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        objects[i] = resolveDisplayPath(root, words[1 + i]);
+        if (!objects[i]) return error("nothing at " + words[1 + i]);
+    }
+    return measureObjectGap(*objects[0], *objects[1], runtime_.stage().width(),
+                            runtime_.stage().height(), words.size() == 4 ? words[3] : "");
 }
 
 json HeadlessDriver::classes() const {
@@ -210,14 +260,12 @@ json HeadlessDriver::dump(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::net(const std::vector<std::string>& words) {
-    double maxMs = 0;
-    if (words.size() != 2 || !parseNumber(words[1], maxMs) || maxMs < 0) {
-        return error("net takes the most milliseconds to wait");
-    }
+    const auto maxMs = words.size() == 2 ? numberIn(words[1], 0, kMaxNetWaitMs) : std::nullopt;
+    if (!maxMs) return error("net takes the most milliseconds to wait, " + range(0, kMaxNetWaitMs));
     // The network runs in real time while the manual clock stands still. A reply may start a
     // further request or a native report that starts one, so a few quiet rounds end the wait.
     auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(maxMs);
+        std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(*maxMs);
     auto& http = runtime_.http();
     for (int quietRounds = 0; quietRounds < 3 && std::chrono::steady_clock::now() < deadline;) {
         runtime_.serviceBetweenFrames();

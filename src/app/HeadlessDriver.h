@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/FrameRenderer.h"
@@ -17,6 +18,8 @@
 class HeadlessDriver {
 public:
     using StateReporter = std::function<void(nlohmann::json&)>;
+    // A command of a later part of the program: its words (the command first) to its answer.
+    using Command = std::function<nlohmann::json(const std::vector<std::string>&)>;
 
     explicit HeadlessDriver(platform::Runtime& runtime)
         : runtime_(runtime),
@@ -25,6 +28,9 @@ public:
 
     // Later parts of the program add their own fields to the `state` answer.
     void addStateReporter(StateReporter reporter) { reporters_.push_back(std::move(reporter)); }
+    void addCommand(const std::string& name, Command command) {
+        commands_.emplace_back(name, std::move(command));
+    }
     // The clip classes of the loaded content, for the `classes` command.
     void setContentClasses(std::vector<platform::ContentLoader::ClipClass> classes) {
         contentClasses_ = std::move(classes);
@@ -43,6 +49,7 @@ private:
     nlohmann::json key(const std::vector<std::string>& words);
     nlohmann::json shot(const std::vector<std::string>& words);
     nlohmann::json render(const std::vector<std::string>& words);
+    nlohmann::json gap(const std::vector<std::string>& words);
     nlohmann::json classes() const;
     nlohmann::json dump(const std::vector<std::string>& words);
     nlohmann::json net(const std::vector<std::string>& words);
@@ -53,6 +60,7 @@ private:
     // Taps and the wheel come as the mouse's; the raw touch points go to the stage as they are.
     InputTranslator input_;
     std::vector<StateReporter> reporters_;
+    std::vector<std::pair<std::string, Command>> commands_;
     std::vector<platform::ContentLoader::ClipClass> contentClasses_;
     bool finished_ = false;
 };

@@ -1,6 +1,10 @@
 #include "app/RunStateReport.h"
 
+#include <array>
+#include <charconv>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGamePowers.h"
@@ -77,13 +81,63 @@ json fingersState() {
     return fingers;
 }
 
+json stageBox(const platform::DisplayObject& object) {
+    const platform::Rect r = object.getBounds(nullptr);
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+// A root child by its index, the way driver paths name objects without a name.
+std::string rootPath(const platform::DisplayObject& object) {
+    const auto root = ZPGameUtils::thisTimeline();
+    return "#" + std::to_string(root ? root->getChildIndex(&object) : -1);
+}
+
+using EnemyList = std::pair<int, const ZPGameVars::ItemList*>;
+
+std::array<EnemyList, 2> enemyLists() {
+    const ZPGameVars& vars = ZPGameVars::getInstance();
+    return {{{1, &vars.listItemsEnemy1}, {2, &vars.listItemsEnemy2}}};
+}
+
+// In the order the frame loop meets them: kind 1, then kind 2, each in creation order.
+json enemiesState() {
+    json enemies = json::array();
+    for (const auto& [kind, list] : enemyLists()) {
+        for (const auto& enemy : *list) {
+            enemies.push_back({{"kind", kind},
+                               {"path", rootPath(*enemy)},
+                               {"x", enemy->x()},
+                               {"y", enemy->y()},
+                               {"zpSpeed", enemy->zpSpeed},
+                               {"box", stageBox(*enemy)}});
+        }
+    }
+    return enemies;
+}
+
+// The first enemy, in the frame loop's order, whose box overlaps the hit box: after a death by
+// collision, the one that killed the cat.
+json touchingEnemy(const platform::DisplayObject& hit) {
+    for (const auto& [kind, list] : enemyLists()) {
+        for (const auto& enemy : *list) {
+            if (hit.hitTestObject(*enemy)) return rootPath(*enemy);
+        }
+    }
+    return nullptr;
+}
+
 json heroState() {
     const auto hero = ZPGameUtils::zpHeroPlayer();
     if (!hero) return nullptr;
-    return {{"x", hero->x()},
-            {"y", hero->y()},
-            {"rotation", hero->rotation()},
-            {"visible", hero->visible()}};
+    json j = {{"x", hero->x()},
+              {"y", hero->y()},
+              {"rotation", hero->rotation()},
+              {"visible", hero->visible()}};
+    if (const platform::DisplayObject* hit = hero->getChildByName("hit")) {
+        j["hit"] = stageBox(*hit);
+        j["touching"] = touchingEnemy(*hit);
+    }
+    return j;
 }
 
 json menuState() {
@@ -112,6 +166,18 @@ void reportRunState(json& state) {
     state["skin"] = themes.getHeroSkinIndex();
     state["fingers"] = fingersState();
     state["hero"] = heroState();
+    state["enemies"] = enemiesState();
     state["menu"] = menuState();
     state["sound"] = soundState();
+}
+
+json chooseTheme(const std::vector<std::string>& words) {
+    int theme = 0;
+    const std::string text = words.size() == 2 ? words[1] : "";
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), theme);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
+        return {{"error", "theme takes a theme index"}};
+    }
+    const bool stored = ZPThemeManager::getInstance().setThemeIndex(theme);
+    return {{"theme", ZPThemeManager::getInstance().getThemeIndex()}, {"stored", stored}};
 }

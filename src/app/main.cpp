@@ -66,6 +66,7 @@ int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
     if (!options.testStage) {
         driver.addStateReporter(reportGlobalState);
         driver.addStateReporter(reportRunState);
+        driver.addCommand("theme", chooseTheme);
     }
     if (options.script.empty()) {
         driver.run(std::cin, std::cout);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/ZPGameEvents.h"
+#include "game/ZPGameFeedback.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGamePowers.h"
 #include "game/ZPGameUI.h"
@@ -207,6 +208,7 @@ void moveCollectibles(ItemList& list, int points, const HeroParts& parts) {
         if (caught) {
             addPoints(points);
             global().playSound(std::string("snd_coin"));
+            ZPGameFeedback::sparkleAt(*item);
         }
         if (caught || leftOnTheLeft(*item)) removeItem(list, item);
     });
@@ -221,6 +223,7 @@ void moveTreasureChests(const HeroParts& parts) {
         if (caught) {
             ZPGameEvents::generateItemForTreasureChest();
             global().playSound(std::string("snd_coin"));
+            ZPGameFeedback::sparkleAt(*chest);
         }
         if (caught || leftOnTheLeft(*chest)) removeItem(list, chest);
     });

@@ -4,6 +4,7 @@
 #include "game/ZPGameEvents.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
+#include "game/ZPSaturatedInt.h"
 #include "platform/app/Log.h"
 #include "platform/display/TextField.h"
 #include "platform/geom/Rect.h"
@@ -44,7 +45,7 @@ void routeNewGamePageTap(const std::string& name) {
 int storedBestScore() {
     const nlohmann::json& data = ZPGlobal::getInstance().sharedGameObj->data();
     const auto found = data.find(ZPGlobal::ZP_INT_SRD_OBJ_KEY_MAX_SCORE);
-    return found != data.end() && found->is_number() ? static_cast<int>(found->get<double>()) : 0;
+    return found != data.end() && found->is_number() ? zpSaturatedInt(found->get<double>()) : 0;
 }
 
 void setPanelText(const platform::Clip& panel, const std::string& name, const std::string& text) {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "common/MyUtil.h"
+#include "game/ZPGameFeedback.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGameVars.h"
@@ -149,6 +150,7 @@ void layOutCoins(const CoinPatternLayout& layout) {
         const double rowStep = layout.rowGap + (layout.rowStepAddsCoinWidth ? w : 0);
         const double lift = isGrid ? cell.row * rowStep : layout.offset(i);
         coin->setPosition(stageWidth + cell.column * (layout.columnGap + w), y0 + lift);
+        ZPGameFeedback::startCoinTurn(*coin, i);
     }
 }
 

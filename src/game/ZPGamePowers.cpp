@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/ZPGameFeedback.h"
+
 namespace {
 
 constexpr const char* kMagnetClip = "magnetic_field_zp";
@@ -20,6 +22,13 @@ void showOnHero(const char* effectClip, bool visible) {
     if (platform::DisplayObject* effect = hero ? hero->getChildByName(effectClip) : nullptr) {
         effect->setVisible(visible);
     }
+}
+
+// The cat flashes as a power comes on.
+void switchPower(const char* effectClip, bool& flag, bool enable) {
+    showOnHero(effectClip, enable);
+    if (enable && !flag) ZPGameFeedback::flashHero();
+    flag = enable;
 }
 
 }  // namespace
@@ -41,23 +50,19 @@ void ZPGamePowers::resetForTests() {
 }
 
 void ZPGamePowers::enablePowerEffectMagnet(bool enable) {
-    showOnHero(kMagnetClip, enable);
-    heroPowerMagnetEffect = enable;
+    switchPower(kMagnetClip, heroPowerMagnetEffect, enable);
 }
 
 void ZPGamePowers::enablePowerEffectGodMode(bool enable) {
-    showOnHero(kGodModeClip, enable);
-    heroPowerGodModeEffect = enable;
+    switchPower(kGodModeClip, heroPowerGodModeEffect, enable);
 }
 
 void ZPGamePowers::enablePowerEffectChargeAttack(bool enable) {
-    showOnHero(kChargeAttackClip, enable);
-    heroPowerChargeAttackEffect = enable;
+    switchPower(kChargeAttackClip, heroPowerChargeAttackEffect, enable);
 }
 
 void ZPGamePowers::enablePowerEffectCoinGeneratorMode(bool enable) {
-    showOnHero(kCoinGeneratorClip, enable);
-    heroPowerCoinsGeneratorEffect = enable;
+    switchPower(kCoinGeneratorClip, heroPowerCoinsGeneratorEffect, enable);
 }
 
 void ZPGamePowers::disableAllPowerEffects() {

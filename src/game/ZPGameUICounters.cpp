@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/ZPGameFeedback.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGameUIStage.h"
 #include "game/ZPGlobal.h"
@@ -47,6 +48,7 @@ void ZPGameUI::enableFingerprint(bool enable) {
 
 void ZPGameUI::updateDisplayedScore() {
     setCounterText("txt_score", ZPGlobal::getInstance().playerScore);
+    ZPGameFeedback::scoreShown(ZPGlobal::getInstance().playerScore);
 }
 
 void ZPGameUI::updateAllCountItems(bool fetchFromDisk) {

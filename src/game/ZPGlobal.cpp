@@ -71,8 +71,7 @@ void ZPGlobal::startUp(std::shared_ptr<platform::Clip> currentTimeline,
     // Touches already arrive as individual touch points, one per finger, with no gestures.
 
     ZPParseUtils::setRestApiRoot(settings.production.parseRoot);
-    ZPParseUtils::getInstance(settings.production.appId, settings.production.restKey,
-                              settings.production.masterKey);
+    ZPParseUtils::getInstance(settings.production.appId, settings.production.restKey);
 
     initShareGameObject();
     startFontRegistry(fontResources);

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "common/MyConstants.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr const char* kInstallationIdKey = "inst_id";
 constexpr const char* kInstallationObjectIdKey = "inst_oid";
 constexpr const char* kPushTokenKey = "push_token";
-constexpr const char* kInstallationClass = "_Installation";
+constexpr const char* kFindInstallationFunction = "zpFindInstallation";
 
 ZPGlobal::Text storedText(const json& data, const char* key) {
     if (!data.contains(key) || !data[key].is_string()) return std::nullopt;
@@ -25,10 +27,17 @@ void storeText(json& data, const char* key, const ZPGlobal::Text& value) {
     data[key] = value ? json(*value) : json(nullptr);
 }
 
-// The "objectId" of a backend object, if it names one.
+// The "objectId" of a backend object, if it names one that later requests can use: a short
+// text of letters and digits. The id goes into request addresses and into the store, so a reply
+// can neither steer a request elsewhere nor plant megabytes in every save.
 ZPGlobal::Text objectIdOf(const std::optional<json>& object) {
     if (!object || !object->is_object()) return std::nullopt;
-    return storedText(*object, "objectId");
+    const ZPGlobal::Text id = storedText(*object, "objectId");
+    constexpr std::size_t kMaxObjectIdLength = 32;
+    const bool usable =
+        id && !id->empty() && id->size() <= kMaxObjectIdLength &&
+        std::all_of(id->begin(), id->end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+    return usable ? id : std::nullopt;
 }
 
 }  // namespace
@@ -96,9 +105,10 @@ void ZPGlobal::syncParseInstallation(SyncCallback callbackOnCompleted) {
         return;
     }
     const std::string lowerId = zpLowerCase(*id);
-    parse->getParseObjects(
-        kInstallationClass, std::nullopt, "{\"installationId\":\"" + lowerId + "\"}", 0, 10,
-        std::nullopt, std::nullopt,
+    // Reading installations takes the master key, which stays on the backend: its function
+    // answers the records of this installation id, as a query of the class would.
+    parse->runParseCloudFunction(
+        kFindInstallationFunction, json{{"installationId", lowerId}},
         [this, storedId = *id, lowerId, callbackOnCompleted](
             const ZPParseUtils::OptionalJson& response, const Text& responseType, bool error) {
             if (error || responseType != "Array") {
@@ -129,12 +139,15 @@ void ZPGlobal::createInstallationRecord(const std::string& installationId, bool 
     auto sentId = std::make_shared<Text>();
     ZPParseUtils::Callback onCreated = [this, firstTime, attempt, sentId, callbackOnCompleted](
                                            const ZPParseUtils::OptionalJson& response, const Text&,
-                                           bool error) {
+                                           bool failed) {
+        // A reply without a usable object id confirms no record the game can name later.
+        const Text objectId = objectIdOf(response);
+        const bool error = failed || !objectId;
         if (!error) {
             platform::log("InitializeSync -> " + attempt +
                           " Installation syncronized with success!");
             if (*sentId) setLocalParseInstallationId(*sentId);
-            setLocalParseInstallationObjectId(objectIdOf(response));
+            setLocalParseInstallationObjectId(objectId);
         } else {
             platform::log("InitializeSync -> " + attempt + " Failed to syncronized Installation");
             if (firstTime) setLocalParseInstallationObjectId(std::nullopt);

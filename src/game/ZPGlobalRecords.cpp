@@ -1,4 +1,7 @@
+#include <limits>
+
 #include "game/ZPGlobal.h"
+#include "game/ZPSaturatedInt.h"
 #include "platform/app/Runtime.h"
 
 using nlohmann::json;
@@ -14,7 +17,7 @@ bool needsDefault(const json& data, const char* key) {
 
 int storedInt(const json& data, const char* key) {
     if (!data.contains(key) || !data[key].is_number()) return 0;
-    return static_cast<int>(data[key].get<double>());
+    return zpSaturatedInt(data[key].get<double>());
 }
 
 bool storedEquals(const json& data, const char* key, int expected) {
@@ -76,7 +79,9 @@ void ZPGlobal::setPlayedTimes(int times, bool flushOnDisk) {
 }
 
 void ZPGlobal::increasePlayedTimes() {
-    setPlayedTimes(playedTimes + 1, true);
+    // The count stops at its limit rather than wrap to a negative number and so to 0.
+    const bool atLimit = playedTimes == std::numeric_limits<int>::max();
+    setPlayedTimes(atLimit ? playedTimes : playedTimes + 1, true);
 }
 
 void ZPGlobal::setMaxScore(int score, bool flushOnDisk) {

@@ -5,17 +5,17 @@
 #include <string>
 #include <string_view>
 
-// One set of backend credentials and the REST root they belong to.
+// One set of backend credentials and the REST root they belong to. The game holds no master
+// key: what needs one runs on the backend. A "masterKey" member of an older file is ignored.
 struct ZPBackendSettings {
     std::string parseRoot;
     std::string appId;
     std::string restKey;
-    std::string masterKey;
 };
 
 // The game's fixed configuration: backend credentials, service ids and the affixes of the
 // installation-bound keys. The build compiles a settings file in; `--settings FILE` replaces it
-// for one run. The REST key and the master key are never written to a log.
+// for one run. The REST key is never written to a log.
 class ZPSettings {
 public:
     ZPBackendSettings production;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/codec/BoundedJson.h"
+
 namespace {
 
 bool fitsInt32(double value) {
@@ -33,7 +35,8 @@ ZPParseReply ZPParseReply::failed() {
 
 ZPParseReply ZPParseReply::fromBody(const std::string& body,
                                     const std::optional<std::string>& member) {
-    nlohmann::json parsed = nlohmann::json::parse(body, nullptr, false);
+    // A reply nested deeper than any the backend gives counts as no reply.
+    nlohmann::json parsed = platform::parseBoundedJson(body);
     if (parsed.is_discarded()) return failed();
 
     ZPParseReply reply;

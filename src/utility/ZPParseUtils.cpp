@@ -62,35 +62,33 @@ void ZPParseUtils::setRestApiRoot(std::string root) {
     configuredRestApiRoot() = std::move(root);
 }
 
-ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey,
-                                        const Text& pMasterKey) {
+ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey) {
     ZPParseUtils*& instance = sharedInstance();
     if (!instance) {
-        instance = create(configuredRestApiRoot(), pAppId, pRestKey, pMasterKey,
-                          platform::Runtime::current().http())
-                       .release();
+        instance =
+            create(configuredRestApiRoot(), pAppId, pRestKey, platform::Runtime::current().http())
+                .release();
     }
     return instance;
 }
 
 std::unique_ptr<ZPParseUtils> ZPParseUtils::create(std::string restApiRoot, const Text& pAppId,
-                                                   const Text& pRestKey, const Text& pMasterKey,
+                                                   const Text& pRestKey,
                                                    platform::HttpClient& http) {
-    if (!pAppId || (!pRestKey && !pMasterKey)) {
+    if (!pAppId || !pRestKey) {
         platform::log(
             "ZPParseUtils -> parse 'App Id' is required and 'Rest Key' or 'Master Key' are "
             "needed");
         return nullptr;
     }
     return std::unique_ptr<ZPParseUtils>(
-        new ZPParseUtils(std::move(restApiRoot), *pAppId, pRestKey, pMasterKey, http));
+        new ZPParseUtils(std::move(restApiRoot), *pAppId, *pRestKey, http));
 }
 
-ZPParseUtils::ZPParseUtils(std::string restApiRoot, std::string appId, Text restKey, Text masterKey,
+ZPParseUtils::ZPParseUtils(std::string restApiRoot, std::string appId, std::string restKey,
                            platform::HttpClient& http)
     : parseAppId(std::move(appId)),
       parseRestKey(std::move(restKey)),
-      parseMasterKey(std::move(masterKey)),
       restApiRoot_(std::move(restApiRoot)),
       http_(http) {}
 
@@ -111,7 +109,7 @@ void ZPParseUtils::runParseCloudFunction(const std::string& cloudFunctionName,
     platform::HttpRequest request;
     request.method = platform::HttpRequest::Method::Post;
     request.url = restApiRoot_ + "functions/" + cloudFunctionName;
-    addHeaders(request, HeaderSet::Rest);
+    addHeaders(request);
     request.body = jsonBody(parameters);
     send(Kind::CloudFunction, std::move(request), std::move(callback));
 }
@@ -126,7 +124,7 @@ void ZPParseUtils::createParseObject(const Text& pClassName, const OptionalJson&
     platform::HttpRequest request;
     request.method = platform::HttpRequest::Method::Post;
     request.url = restApiRoot_ + "classes/" + *pClassName;
-    addHeaders(request, HeaderSet::Master);
+    addHeaders(request);
     request.body = jsonBody(parameters);
     send(Kind::CreateObject, std::move(request), std::move(callback));
 }
@@ -169,7 +167,7 @@ void ZPParseUtils::modifyParseObject(const Text& pClassName, const Text& pObject
     platform::HttpRequest request;
     request.method = platform::HttpRequest::Method::Put;
     request.url = restApiRoot_ + "classes/" + *pClassName + "/" + *pObjectId;
-    addHeaders(request, HeaderSet::Master);
+    addHeaders(request);
     request.body = jsonBody(parameters);
     send(Kind::ModifyObject, std::move(request), std::move(callback));
 }
@@ -206,7 +204,7 @@ void ZPParseUtils::getParseObjects(const Text& pClassName, const Text& pObjectId
     platform::HttpRequest request;
     request.method = platform::HttpRequest::Method::Get;
     request.url = restApiRoot_ + "classes/" + *pClassName;
-    addHeaders(request, HeaderSet::Master);
+    addHeaders(request);
     if (pObjectId) {
         request.query.emplace_back("where", "{\"objectId\":\"" + *pObjectId + "\"}");
     } else {
@@ -233,13 +231,9 @@ ZPParseUtils::OptionalJson ZPParseUtils::getParseObjectWithProperty(
     return std::nullopt;
 }
 
-void ZPParseUtils::addHeaders(platform::HttpRequest& request, HeaderSet set) const {
+void ZPParseUtils::addHeaders(platform::HttpRequest& request) const {
     request.headers.emplace_back("X-Parse-Application-Id", parseAppId);
-    if (set == HeaderSet::Rest) {
-        request.headers.emplace_back("X-Parse-REST-API-Key", parseRestKey.value_or(""));
-    } else {
-        request.headers.emplace_back("X-Parse-Master-Key", parseMasterKey.value_or(""));
-    }
+    request.headers.emplace_back("X-Parse-REST-API-Key", parseRestKey);
     request.headers.emplace_back("Content-Type", "application/json");
 }
 

@@ -12,6 +12,8 @@
 
 // The game's client for the REST API of its Parse backend. One request of each kind may be in
 // flight; a call while its kind is busy is dropped without a trace, so callers never wait on it.
+// Every request goes with the REST key: the client holds no master key, and what needs one (the
+// query of installations) is a cloud function of the backend.
 class ZPParseUtils {
 public:
     using Text = std::optional<std::string>;
@@ -30,15 +32,13 @@ public:
     // configures the client; the instance keeps the root it was created with.
     static void setRestApiRoot(std::string root);
 
-    // The first call with an application id and at least one of the keys creates the client;
-    // until then every call is refused (null). Later calls ignore their arguments.
+    // The first call with an application id and a REST key creates the client; until then
+    // every call is refused (null). Later calls ignore their arguments.
     static ZPParseUtils* getInstance(const Text& pAppId = std::nullopt,
-                                     const Text& pRestKey = std::nullopt,
-                                     const Text& pMasterKey = std::nullopt);
+                                     const Text& pRestKey = std::nullopt);
     // A client of its own on the given HTTP client, under the same refusal rule.
     static std::unique_ptr<ZPParseUtils> create(std::string restApiRoot, const Text& pAppId,
-                                                const Text& pRestKey, const Text& pMasterKey,
-                                                platform::HttpClient& http);
+                                                const Text& pRestKey, platform::HttpClient& http);
 
     // A new lower-case installation id; none when the system has no randomness to give.
     static Text generateNewUuid();
@@ -81,26 +81,24 @@ public:
     const OptionalJson& lastGetParseObjectResult() const { return lastGetParseObjectsResponse; }
 
     const std::string parseAppId;
-    const Text parseRestKey;
-    const Text parseMasterKey;
+    const std::string parseRestKey;
 
 private:
     enum class Kind { CloudFunction, CreateObject, ModifyObject, GetObjects };
-    enum class HeaderSet { Rest, Master };
 
     struct Slots {
         std::optional<platform::HttpClient::RequestId> request;
         Callback callback;
     };
 
-    ZPParseUtils(std::string restApiRoot, std::string appId, Text restKey, Text masterKey,
+    ZPParseUtils(std::string restApiRoot, std::string appId, std::string restKey,
                  platform::HttpClient& http);
 
     bool busy(Kind kind) const { return slots(kind).request.has_value(); }
     Slots& slots(Kind kind) { return slots_[static_cast<std::size_t>(kind)]; }
     const Slots& slots(Kind kind) const { return slots_[static_cast<std::size_t>(kind)]; }
 
-    void addHeaders(platform::HttpRequest& request, HeaderSet set) const;
+    void addHeaders(platform::HttpRequest& request) const;
     void send(Kind kind, platform::HttpRequest request, Callback callback);
     void instanceRequestor(Kind kind, platform::HttpRequest request);
     void deleteRequestor(Kind kind);

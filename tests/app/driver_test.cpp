@@ -83,6 +83,43 @@ TEST(HeadlessDriver, BadCommandsAnswerAnErrorAndTheDriverGoesOn) {
     EXPECT_TRUE(run.answers[5].contains("clock"));
 }
 
+// Whatever a line holds, its answer is one JSON object and the driver stays responsive; a bad
+// number is an error, never a hang, a crash or a command that silently does nothing.
+TEST(HeadlessDriver, EveryBadNumberOrByteAnswersAnErrorInValidJson) {
+    const std::vector<std::string> bad = {
+        "\xff",
+        "frames \xfe\xff",
+        "tap \xc3",
+        "ms nan",
+        "ms inf",
+        "ms -inf",
+        "ms 1e300",
+        "frames 1e18",
+        "frames 2.5",
+        "frames -1",
+        "frames nan",
+        "unixtime nan",
+        "unixtime inf",
+        "down 1e300 1 1",
+        "up 1 nan 0",
+        "tap inf 3",
+        "render x 1e300 f",
+        "render x nan f",
+        "net nan",
+        "net 1e300",
+        "native a b " + std::string(100000, '[') + std::string(100000, ']')};
+    std::vector<std::string> script = bad;
+    script.push_back("frames 2");
+    auto run = ProgramRun::headless(script);
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), bad.size() + 1);
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_TRUE(run.answers[i].is_object() && run.answers[i].contains("error"))
+            << "line " << i << ": " << run.answers[i].dump();
+    }
+    EXPECT_EQ(run.answers.back()["frames"], 2) << "no bad line ran any frame";
+}
+
 TEST(HeadlessDriver, BackKeyQuitsAndActivationIsReported) {
     auto run = ProgramRun::headless({"deactivate", "activate", "key back", "state"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -119,4 +156,28 @@ TEST(HeadlessDriver, TheWallClockCanStartAtAGivenUnixTime) {
     auto refused = ProgramRun::headless({"state"}, {"--unixtime", "soon"});
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_NE(refused.log.find("--unixtime takes seconds, not soon"), std::string::npos);
+}
+
+TEST(HeadlessDriver, GapMeasuresTheSkyBetweenTwoObjectsDrawnAlone) {
+    TempDir dir;
+    const std::string png = dir.file("gap.png");
+    // Before the first frame the sun stands unturned: the tip of its right arm, (210, 148), is
+    // nearest to the button's rounded top-left corner, whose outline (radius 24 plus half the
+    // 5 px line) is centred on (462, 299): 293.8 - 26.5 px apart.
+    auto run = ProgramRun::headless(
+        {"gap sun button " + png, "gap sun sun", "dump #0", "gap sun #99", "gap sun"});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    ASSERT_EQ(run.answers.size(), 5u);
+    EXPECT_NEAR(run.answers[0]["gap"].get<double>(), 267.3, 1.5);
+    EXPECT_EQ(run.answers[0]["file"], png);
+    auto picture = platform::BitmapData::readPng(png);
+    ASSERT_TRUE(picture);
+    // Cut to both objects and a margin of 16 px: from the sun's left (70) to the button's right.
+    EXPECT_NEAR(picture->width(), 438 + 260 + 2.5 - 70 + 32, 2);
+    EXPECT_DOUBLE_EQ(run.answers[1]["gap"].get<double>(), 0);
+    // "#N" names a child by its index: the sky is the bottom child of the test stage.
+    EXPECT_EQ(run.answers[2]["x"], 0);
+    EXPECT_TRUE(run.answers[2]["children"].is_null());
+    EXPECT_TRUE(run.answers[3].contains("error"));
+    EXPECT_TRUE(run.answers[4].contains("error"));
 }

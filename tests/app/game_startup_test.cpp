@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../platform/support/RefusingLoopbackPort.h"
@@ -68,6 +70,20 @@ TEST(GameStartUp, WithoutABackendTheStoreHoldsItsDefaultsAndANewInstallationId) 
     EXPECT_EQ(run.log.find("ZPPushNotificationManager"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find(GameInstall::kMasterKey), std::string::npos);
     EXPECT_EQ(run.log.find(GameInstall::kRestKey), std::string::npos);
+}
+
+TEST(GameStartUp, UnsafeSettingsStopTheProgramWithExitCodeTwo) {
+    for (const auto& [member, value] : {std::pair{"restKey", "testRestKey\r\nX-Extra: 1"},
+                                        std::pair{"parseRoot", "http://example.com/1/"}}) {
+        GameInstall install("http://127.0.0.1:9/1/");
+        json settings = json::parse(std::ifstream(install.settingsFile()));
+        settings["production"][member] = value;
+        std::ofstream(install.settingsFile()) << settings.dump();
+        ProgramRun run = install.start({"state"});
+        EXPECT_EQ(run.exitCode, 2) << member;
+        EXPECT_TRUE(run.answers.empty()) << member;
+        EXPECT_NE(run.log.find("production." + std::string(member)), std::string::npos) << run.log;
+    }
 }
 
 TEST(GameStartUp, TheSecondStartUpKeepsTheIdAndTheRecords) {

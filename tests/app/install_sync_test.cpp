@@ -15,6 +15,7 @@ using platform::test::ScriptedReply;
 namespace {
 
 constexpr const char* kInstallations = "/1/classes/_Installation";
+constexpr const char* kFindInstallation = "/1/functions/zpFindInstallation";
 const std::vector<std::string> kRunSync = {"net 5000", "store", "state"};
 
 ScriptedReply reply(int status, json body) {
@@ -64,7 +65,9 @@ TEST(InstallationSync, FirstStartUpCreatesTheRecordAndStoresItsObjectId) {
         EXPECT_TRUE(body.contains(member)) << member;
     }
     EXPECT_EQ(posts[0].header("X-Parse-Application-Id"), GameInstall::kAppId);
-    EXPECT_EQ(posts[0].header("X-Parse-Master-Key"), GameInstall::kMasterKey);
+    // The settings file still names a master key: it is ignored and never sent.
+    EXPECT_EQ(posts[0].header("X-Parse-REST-API-Key"), GameInstall::kRestKey);
+    EXPECT_EQ(posts[0].header("X-Parse-Master-Key"), std::nullopt);
 
     const auto lines = logLines(run.log);
     const int generated = lineStartingWith(
@@ -94,6 +97,28 @@ TEST(InstallationSync, FailedFirstCreationStoresANullObjectId) {
     EXPECT_EQ(run.log.find("ZPPushNotificationManager"), std::string::npos) << run.log;
 }
 
+// A creation "succeeds" only with an object id that later requests can name: a reply of
+// another shape, or an id that is no plain short identifier, fails the sync.
+TEST(InstallationSync, CreationReplyWithoutAUsableObjectIdFailsTheSync) {
+    for (const json& body :
+         {json{{"createdAt", "2024-01-01"}}, json{{"objectId", 42}}, json{{"objectId", ""}},
+          json{{"objectId", "../../functions/x"}}, json{{"objectId", std::string(100, 'a')}},
+          json::array({{{"objectId", "Oid1"}}})}) {
+        LoopbackHttpServer server;
+        server.script(kInstallations, reply(201, body));
+        GameInstall install(server.url("/1/"));
+        ProgramRun run = install.start(kRunSync);
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        ASSERT_EQ(run.answers.size(), 3u) << run.log;
+        EXPECT_EQ(syncState(run), 2) << body;
+        EXPECT_TRUE(run.answers[1]["inst_oid"].is_null()) << body;
+        EXPECT_NE(run.log.find("InitializeSync -> (2) Failed to syncronized Installation"),
+                  std::string::npos)
+            << body;
+        EXPECT_EQ(run.log.find("ZPPushNotificationManager"), std::string::npos) << body;
+    }
+}
+
 // An installation that has synced before; its id is stored in upper case.
 constexpr const char* kStoredId = "1B4E28BA-2FA1-41D2-883F-0016D3CCA427";
 constexpr const char* kLowerId = "1b4e28ba-2fa1-41d2-883f-0016d3cca427";
@@ -101,8 +126,9 @@ constexpr const char* kLowerId = "1b4e28ba-2fa1-41d2-883f-0016d3cca427";
 struct LaterSync {
     const char* name;
     json storedObjectId;
-    int status;
-    json replyBody;  // the query and the creation share the address, so one body serves both
+    int queryStatus;
+    json queryReply;
+    json creationReply;
     const char* logLine;
     int state;
     json objectIdAfter;
@@ -114,7 +140,8 @@ class InstallationLaterSync : public testing::TestWithParam<LaterSync> {};
 TEST_P(InstallationLaterSync, FollowsTheBackendsAnswer) {
     const LaterSync& c = GetParam();
     LoopbackHttpServer server;
-    server.script(kInstallations, reply(c.status, c.replyBody));
+    server.script(kFindInstallation, reply(c.queryStatus, c.queryReply));
+    server.script(kInstallations, reply(201, c.creationReply));
     GameInstall install(server.url("/1/"));
     const json before = {
         {"max_score", 0},         {"volume", 1},          {"finger_ctrl_position", 0},
@@ -133,18 +160,17 @@ TEST_P(InstallationLaterSync, FollowsTheBackendsAnswer) {
     EXPECT_EQ(run.answers[1]["inst_oid"], c.objectIdAfter);
     EXPECT_EQ(run.answers[1]["inst_id"], kStoredId);
 
-    const auto gets = requestsOf(server, "GET");
-    ASSERT_EQ(gets.size(), 1u);
-    const auto query = queryOf(gets[0].target);
-    EXPECT_EQ(json::parse(query.at("where")), json({{"installationId", kLowerId}}));
-    EXPECT_EQ(query.at("limit"), "10");
-    EXPECT_EQ(query.at("skip"), "0");
-    EXPECT_EQ(query.count("order") + query.count("include"), 0u);
-
+    // The query is the backend's function, asked with the REST key; no class is read.
+    EXPECT_TRUE(requestsOf(server, "GET").empty());
     const auto posts = requestsOf(server, "POST");
-    ASSERT_EQ(posts.size(), c.creates ? 1u : 0u);
+    ASSERT_EQ(posts.size(), c.creates ? 2u : 1u);
+    EXPECT_EQ(posts[0].target, kFindInstallation);
+    EXPECT_EQ(json::parse(posts[0].body), json({{"installationId", kLowerId}}));
+    EXPECT_EQ(posts[0].header("X-Parse-REST-API-Key"), GameInstall::kRestKey);
+    EXPECT_EQ(posts[0].header("X-Parse-Master-Key"), std::nullopt);
     if (c.creates) {
-        const json body = json::parse(posts[0].body);
+        EXPECT_EQ(posts[1].target, kInstallations);
+        const json body = json::parse(posts[1].body);
         EXPECT_EQ(body["installationId"], kStoredId);
         EXPECT_EQ(body["deviceToken"], "tok-123");
         EXPECT_FALSE(body.contains("GCMSenderId"));
@@ -157,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"RecordFound",
                   "OidA",
                   200,
-                  {{"results", {{{"installationId", kLowerId}, {"objectId", "OidA"}}}}},
+                  {{"result", {{{"installationId", kLowerId}, {"objectId", "OidA"}}}}},
+                  nullptr,
                   "InitializeSync -> Sync is up to date",
                   1,
                   "OidA",
@@ -166,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"RecordFoundWithoutStoredObjectId",
                   nullptr,
                   200,
-                  {{"results", {{{"installationId", kLowerId}, {"objectId", "OidA"}}}}},
+                  {{"result", {{{"installationId", kLowerId}, {"objectId", "OidA"}}}}},
+                  nullptr,
                   "InitializeSync -> Sync is up to date",
                   1,
                   "OidA",
@@ -174,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"OnlyAnotherRecordFound",
                   "OidOld",
                   200,
-                  {{"results", {{{"installationId", "other"}, {"objectId", "OidB"}}}},
-                   {"objectId", "OidNew"}},
+                  {{"result", {{{"installationId", "other"}, {"objectId", "OidB"}}}}},
+                  {{"objectId", "OidNew"}},
                   "InitializeSync -> (1) Installation syncronized with success!",
                   1,
                   "OidNew",
@@ -183,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"RecordDeleted",
                   "OidOld",
                   200,
-                  {{"results", json::array()}, {"objectId", "OidNew"}},
+                  {{"result", json::array()}},
+                  {{"objectId", "OidNew"}},
                   "InitializeSync -> (1) Installation syncronized with success!",
                   1,
                   "OidNew",
@@ -191,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"RecreationRefused",
                   "OidOld",
                   200,
-                  {{"results", json::array()}, {"error", "not allowed"}},
+                  {{"result", json::array()}},
+                  {{"error", "not allowed"}},
                   "InitializeSync -> (1) Failed to syncronized Installation",
                   2,
                   "OidOld",
@@ -199,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         LaterSync{"QueryAnswerNotAList",
                   "OidOld",
                   200,
-                  {{"results", {{"n", 1}}}},
+                  {{"result", {{"n", 1}}}},
+                  nullptr,
                   "InitializeSync -> Synchronization failed",
                   2,
                   "OidOld",
@@ -208,6 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "OidOld",
                   503,
                   {{"error", "down"}},
+                  nullptr,
                   "InitializeSync -> Synchronization failed",
                   2,
                   "OidOld",

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the local backend on a free port in a scratch folder, runs the requests the game makes
-# (installation create, query, update; cloud function) and checks the replies, then stops it.
+# (installation create and update with the REST key, the installation query through its cloud
+# function; other cloud functions) and checks the replies, then stops it.
 # Exits non-zero when a check fails. Bounded: the whole run is cut off after 300 seconds.
 set -euo pipefail
 
@@ -39,7 +40,7 @@ check() {
 setting() { jq -r "$1" "$settings"; }
 app_id=$(setting .production.appId)
 rest_key=$(setting .production.restKey)
-master_key=$(setting .production.masterKey)
+master_key=$(jq -r .masterKey "$repo/config/backend.dev.json")
 
 port=$(node -e 'const s = require("net").createServer();
                 s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')
@@ -69,7 +70,7 @@ answer() { jq -r "$1" "$reply"; }
 
 installation_id=$(cat /proc/sys/kernel/random/uuid)
 
-status=$(request POST classes/_Installation master -d "{\"installationId\": \"$installation_id\",
+status=$(request POST classes/_Installation rest -d "{\"installationId\": \"$installation_id\",
     \"deviceType\": \"android\", \"pushType\": \"gcm\", \"deviceToken\": \"abc\",
     \"GCMSenderId\": \"123\"}")
 check "create installation: status" 201 "$status"
@@ -89,12 +90,20 @@ status=$(request GET classes/_Installation master -G \
 check "query of an unknown installation finds nothing" "200 0" \
     "$status $(answer '.results | length')"
 
-status=$(request PUT "classes/_Installation/$object_id" master \
+status=$(request PUT "classes/_Installation/$object_id" rest \
     -d '{"deviceToken": "def", "GCMSenderId": "456", "appVersion": "1.2"}')
 check "update installation" "200 yes" "$status $(answer 'if .updatedAt then "yes" else "no" end')"
 check "query after update: new values, same record" "200 1 $object_id def 456 1.2" \
     "$(query_installation) $(answer '[(.results | length), (.results[0] | .objectId, .deviceToken,
         .GCMSenderId, .appVersion)] | map(tostring) | join(" ")')"
+
+check "the REST key cannot list installations" "400 119" \
+    "$(request GET classes/_Installation rest -G --data-urlencode "where={}") $(answer .code)"
+check "the REST key cannot fetch an installation" "400 119" \
+    "$(request GET "classes/_Installation/$object_id" rest) $(answer .code)"
+check "zpFindInstallation answers the object id and nothing more" \
+    "200 [{\"objectId\":\"$object_id\",\"installationId\":\"$installation_id\"}]" \
+    "$(request POST functions/zpFindInstallation rest -d "{\"installationId\": \"$installation_id\"}") $(answer '.result | tojson')"
 
 check "cloud function hello" '200 "Hello from ZP Cat"' \
     "$(request POST functions/hello rest) $(answer '.result | tojson')"

@@ -25,7 +25,7 @@ using Item = std::shared_ptr<ZPStageItem>;
 using ItemList = ZPGameVars::ItemList;
 
 // The real stage in the middle of a run: the hero where the stage puts it (150, 160) with its
-// hit box at (114, 140) to (196, 190) on stage, the world at speed 1 with no ramp, no power on.
+// hit box at (129, 156) to (177, 171) on stage, the world at speed 1 with no ramp, no power on.
 class FrameLoop : public testing::Test {
 protected:
     FrameLoop() {
@@ -324,7 +324,7 @@ struct MagnetCase {
 class FrameMagnet : public FrameLoop,
                     public testing::WithParamInterface<std::tuple<MagnetCase, bool>> {};
 
-// The hit box's x on stage is 114; the magnet aims at the hero's y + 40 = 200.
+// The hit box's x on stage is 129; the magnet aims at the hero's y + 40 = 200.
 TEST_P(FrameMagnet, TheMagnetPullsCoinsAndFreeDiamondsAndCatchesThoseBehind) {
     const auto& [c, diamond] = GetParam();
     powers().enablePowerEffectMagnet(c.magnet);
@@ -344,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      // Behind the hero's x though ahead of the hit box's.
                                      MagnetCase{"BehindTheHeroOnly", true, 130, 0, 0, true},
                                      MagnetCase{"BehindWithoutMagnet", false, 99, 99, 500, false},
-                                     MagnetCase{"Ahead", true, 414, 400.3, 440, false},
-                                     MagnetCase{"OutOfReach", true, 714, 714, 500, false}),
+                                     MagnetCase{"Ahead", true, 429, 415.3, 440, false},
+                                     MagnetCase{"OutOfReach", true, 729, 729, 500, false}),
                      testing::Bool()),
     [](const auto& testCase) {
         return std::string(std::get<0>(testCase.param).name) +

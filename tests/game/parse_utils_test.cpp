@@ -32,7 +32,6 @@ using OptionalJson = ZPParseUtils::OptionalJson;
 
 const std::string kAppId = "appIdappIdappIdappIdappIdappIdappIdappId";
 const std::string kRestKey = "restKeyrestKeyrestKeyrestKeyrestKeyrestK";
-const std::string kMasterKey = "masterKeymasterKeymasterKeymasterKeymast";
 
 struct CallbackRun {
     OptionalJson response;
@@ -108,7 +107,6 @@ protected:
         platform::setLogSink({});
         for (const std::string& line : logLines) {
             EXPECT_EQ(line.find(kRestKey), std::string::npos) << line;
-            EXPECT_EQ(line.find(kMasterKey), std::string::npos) << line;
         }
     }
 
@@ -125,7 +123,7 @@ protected:
     LoopbackHttpServer server;
     platform::HttpClient http;
     std::unique_ptr<ZPParseUtils> parse =
-        ZPParseUtils::create(server.url("/1/"), kAppId, kRestKey, kMasterKey, http);
+        ZPParseUtils::create(server.url("/1/"), kAppId, kRestKey, http);
     CallbackLog callbacks;
     std::vector<std::string> logLines;
 };
@@ -137,7 +135,6 @@ struct ShapeCase {
     std::function<void(ZPParseUtils&)> call;
     const char* method;
     const char* path;
-    bool masterHeaders;
     // Empty: the request has no body.
     std::string body;
 };
@@ -160,18 +157,17 @@ TEST_P(ParseRequestShape, GoesToItsAddressWithItsHeadersAndBody) {
     EXPECT_EQ(request.method, c.method);
     EXPECT_EQ(pathOf(request), c.path);
 
-    const std::string keyHeader = c.masterHeaders ? "X-Parse-Master-Key" : "X-Parse-REST-API-Key";
-    const std::string otherKeyHeader =
-        c.masterHeaders ? "X-Parse-REST-API-Key" : "X-Parse-Master-Key";
+    // Every kind goes with the REST key; the client has no master key to send.
     EXPECT_EQ(request.header("X-Parse-Application-Id"), kAppId);
-    EXPECT_EQ(request.header(keyHeader), c.masterHeaders ? kMasterKey : kRestKey);
-    EXPECT_EQ(request.header(otherKeyHeader), std::nullopt);
+    EXPECT_EQ(request.header("X-Parse-REST-API-Key"), kRestKey);
+    EXPECT_EQ(request.header("X-Parse-Master-Key"), std::nullopt);
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     std::vector<std::string> ours;
     for (const auto& [name, value] : request.headers) {
         if (name.rfind("X-Parse-", 0) == 0 || name == "Content-Type") ours.push_back(name);
     }
-    EXPECT_THAT(ours, ::testing::ElementsAre("X-Parse-Application-Id", keyHeader, "Content-Type"));
+    EXPECT_THAT(ours, ::testing::ElementsAre("X-Parse-Application-Id", "X-Parse-REST-API-Key",
+                                             "Content-Type"));
 
     if (c.body.empty()) {
         EXPECT_EQ(request.body, "");
@@ -187,22 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ZPParseUtils& p) {
                       p.runParseCloudFunction("hello", Json{{"name", "Tom"}});
                   },
-                  "POST", "/1/functions/hello", false, R"({"name":"Tom"})"},
+                  "POST", "/1/functions/hello", R"({"name":"Tom"})"},
         ShapeCase{"CloudFunctionWithoutParameters",
                   [](ZPParseUtils& p) { p.runParseCloudFunction("hello"); }, "POST",
-                  "/1/functions/hello", false, ""},
+                  "/1/functions/hello", ""},
         ShapeCase{"CreateObject",
                   [](ZPParseUtils& p) {
                       p.createParseObject("GameScore", Json{{"score", 5}});
                   },
-                  "POST", "/1/classes/GameScore", true, R"({"score":5})"},
+                  "POST", "/1/classes/GameScore", R"({"score":5})"},
         ShapeCase{"ModifyObject",
                   [](ZPParseUtils& p) {
                       p.modifyParseObject("GameScore", "xWMyZ4YEGZ", Json{{"score", 6}});
                   },
-                  "PUT", "/1/classes/GameScore/xWMyZ4YEGZ", true, R"({"score":6})"},
+                  "PUT", "/1/classes/GameScore/xWMyZ4YEGZ", R"({"score":6})"},
         ShapeCase{"GetObjects", [](ZPParseUtils& p) { p.getParseObjects("GameScore"); }, "GET",
-                  "/1/classes/GameScore", true, ""},
+                  "/1/classes/GameScore", ""},
         ShapeCase{"AndroidInstallationWithEverything",
                   [](ZPParseUtils& p) {
                       p.createParseInstallation(
@@ -210,34 +206,33 @@ INSTANTIATE_TEST_SUITE_P(
                           std::vector<std::string>{"news"},
                           Json{{"timeZone", "Europe/Rome"}, {"appVersion", "1.2"}});
                   },
-                  "POST", "/1/classes/_Installation", true,
+                  "POST", "/1/classes/_Installation",
                   R"({"installationId":"0b5c3a6e-1111-4222-8333-444455556666",
                       "deviceType":"android","deviceToken":"tok","pushType":"gcm",
                       "channels":["news"],"timeZone":"Europe/Rome","appVersion":"1.2"})"},
         ShapeCase{"IosInstallationHasNoPushType",
                   [](ZPParseUtils& p) { p.createParseInstallation("ABC", "ios"); }, "POST",
-                  "/1/classes/_Installation", true,
-                  R"({"installationId":"ABC","deviceType":"ios"})"},
+                  "/1/classes/_Installation", R"({"installationId":"ABC","deviceType":"ios"})"},
         ShapeCase{"ExtraParameterReplacesTheDeviceType",
                   [](ZPParseUtils& p) {
                       p.createParseInstallation("abc", "ios", std::nullopt, std::nullopt,
                                                 Json{{"deviceType", "winphone"}});
                   },
-                  "POST", "/1/classes/_Installation", true,
+                  "POST", "/1/classes/_Installation",
                   R"({"installationId":"abc","deviceType":"winphone"})"},
         ShapeCase{"InstallationTokenUpdate",
                   [](ZPParseUtils& p) {
                       p.modifyParseInstallation("oid123", "tok", std::nullopt,
                                                 Json{{"GCMSenderId", "123456789012"}});
                   },
-                  "PUT", "/1/classes/_Installation/oid123", true,
+                  "PUT", "/1/classes/_Installation/oid123",
                   R"({"deviceToken":"tok","GCMSenderId":"123456789012"})"},
         ShapeCase{"InstallationChannelsOnly",
                   [](ZPParseUtils& p) {
                       p.modifyParseInstallation("oid123", std::nullopt,
                                                 std::vector<std::string>{"a", "b"});
                   },
-                  "PUT", "/1/classes/_Installation/oid123", true, R"({"channels":["a","b"]})"}),
+                  "PUT", "/1/classes/_Installation/oid123", R"({"channels":["a","b"]})"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // --- Query parameters ------------------------------------------------------------------------
@@ -578,14 +573,21 @@ INSTANTIATE_TEST_SUITE_P(
                   std::nullopt, true},
         ReplyCase{"HttpErrorOnQuery", kQuery, 404, R"({"results":[]})", std::nullopt, std::nullopt,
                   true},
-        ReplyCase{"BodyThatIsNotJson", kCreate, 200, "<html>", std::nullopt, std::nullopt, true}),
+        ReplyCase{"BodyThatIsNotJson", kCreate, 200, "<html>", std::nullopt, std::nullopt, true},
+        // Copying or writing a value recurses once per level; no backend reply nests like this.
+        ReplyCase{"BodyNestedTooDeep", kCloud, 200,
+                  R"({"result":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+                  std::nullopt, std::nullopt, true},
+        ReplyCase{"BodyNestedWithinTheBound", kCloud, 200,
+                  R"({"result":)" + std::string(20, '[') + std::string(20, ']') + "}",
+                  Json::parse(std::string(20, '[') + std::string(20, ']')), "Array", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ParseClientTransport, UnreachableBackendGivesTheFailureTriple) {
     platform::test::RefusingLoopbackPort refusing;
     ASSERT_TRUE(refusing.bound());
     platform::HttpClient http;
-    auto parse = ZPParseUtils::create(refusing.url("/1/"), kAppId, std::nullopt, kMasterKey, http);
+    auto parse = ZPParseUtils::create(refusing.url("/1/"), kAppId, kRestKey, http);
     ASSERT_NE(parse, nullptr);
     CallbackLog callbacks;
     parse->createParseObject("GameScore", Json::object(), callbacks.make("create"));
@@ -681,7 +683,6 @@ struct ConfigCase {
     const char* name;
     Text appId;
     Text restKey;
-    Text masterKey;
     bool created;
 };
 
@@ -691,13 +692,12 @@ void PrintTo(const ConfigCase& c, std::ostream* out) {
 
 class ParseConfiguration : public ::testing::TestWithParam<ConfigCase> {};
 
-TEST_P(ParseConfiguration, NeedsAnAppIdAndOneKey) {
+TEST_P(ParseConfiguration, NeedsAnAppIdAndARestKey) {
     const ConfigCase& c = GetParam();
     std::vector<std::string> lines;
     platform::setLogSink([&lines](const std::string& line) { lines.push_back(line); });
     platform::HttpClient http;
-    auto parse =
-        ZPParseUtils::create("http://127.0.0.1:9/1/", c.appId, c.restKey, c.masterKey, http);
+    auto parse = ZPParseUtils::create("http://127.0.0.1:9/1/", c.appId, c.restKey, http);
     platform::setLogSink({});
 
     EXPECT_EQ(parse != nullptr, c.created);
@@ -705,21 +705,17 @@ TEST_P(ParseConfiguration, NeedsAnAppIdAndOneKey) {
         EXPECT_TRUE(lines.empty());
         EXPECT_EQ(parse->parseAppId, c.appId);
         EXPECT_EQ(parse->parseRestKey, c.restKey);
-        EXPECT_EQ(parse->parseMasterKey, c.masterKey);
     } else {
         EXPECT_THAT(lines, ::testing::ElementsAre("ZPParseUtils -> parse 'App Id' is required and "
                                                   "'Rest Key' or 'Master Key' are needed"));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ParseConfiguration,
-    ::testing::Values(ConfigCase{"AllThree", kAppId, kRestKey, kMasterKey, true},
-                      ConfigCase{"MasterKeyOnly", kAppId, std::nullopt, kMasterKey, true},
-                      ConfigCase{"RestKeyOnly", kAppId, kRestKey, std::nullopt, true},
-                      ConfigCase{"NeitherKey", kAppId, std::nullopt, std::nullopt, false},
-                      ConfigCase{"NoAppId", std::nullopt, kRestKey, kMasterKey, false}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
+                         ::testing::Values(ConfigCase{"AppIdAndRestKey", kAppId, kRestKey, true},
+                                           ConfigCase{"NoRestKey", kAppId, std::nullopt, false},
+                                           ConfigCase{"NoAppId", std::nullopt, kRestKey, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The shared instance lives for the process, so its first configuration is tried in a process
 // of its own.
@@ -741,11 +737,11 @@ int configureSharedInstanceOnce() {
     };
     expect(ZPParseUtils::getInstance() == nullptr, "no arguments are refused");
     expect(ZPParseUtils::getInstance(kAppId) == nullptr, "no key is refused");
-    ZPParseUtils* first = ZPParseUtils::getInstance(kAppId, std::nullopt, kMasterKey);
+    ZPParseUtils* first = ZPParseUtils::getInstance(kAppId, kRestKey);
     expect(first != nullptr, "a later valid call configures the client");
     expect(ZPParseUtils::getInstance() == first, "a call without arguments gives the client");
-    ZPParseUtils* again = ZPParseUtils::getInstance("other", "other", "other");
-    expect(again == first && first->parseAppId == kAppId && !first->parseRestKey,
+    ZPParseUtils* again = ZPParseUtils::getInstance("other", "other");
+    expect(again == first && first->parseAppId == kAppId && first->parseRestKey == kRestKey,
            "later arguments are ignored");
     return failures;
 }

@@ -7,6 +7,7 @@
 
 #include "common/MyUtil.h"
 #include "game/ZPConsumableItemsManager.h"
+#include "game/ZPFrameEffect.h"
 #include "game/ZPGameEvents.h"
 #include "game/ZPGamePowers.h"
 #include "game/ZPGameUI.h"
@@ -40,6 +41,14 @@ protected:
     static ZPGameVars& vars() { return ZPGameVars::getInstance(); }
     static ZPConsumableItemsManager& items() { return ZPConsumableItemsManager::getInstance(); }
     static platform::Clip& root() { return *ZPGameUtils::thisTimeline(); }
+    // The root clip's children but the passing effects (a pick-up's sparkle).
+    static int piecesOnRoot() {
+        int count = 0;
+        for (const auto& child : root().children()) {
+            count += dynamic_cast<const ZPFrameEffect*>(child.get()) == nullptr;
+        }
+        return count;
+    }
 
     // A 40 x 40 item with its top left corner at (x, y), last in its list and on the root clip.
     static Item item(ItemList& list, double x, double y) {
@@ -234,12 +243,12 @@ TEST_F(RunRewards, AChestWhoseItemCannotBeStoredGivesAndShowsNothing) {
     const nlohmann::json storedBefore = stage.global().sharedGameObj->data()["cn_its"];
     stage.global().sharedGameObj->data().erase("inst_id");
     item(vars().listItemsTreasureChest, 151, 150);
-    const int childrenBefore = root().numChildren();
+    const int childrenBefore = piecesOnRoot();
     ZPGameEvents::generateItemForTreasureChest();
-    EXPECT_EQ(root().numChildren(), childrenBefore);
+    EXPECT_EQ(piecesOnRoot(), childrenBefore);
     ZPGameEvents::FRAME();
     EXPECT_TRUE(vars().listItemsTreasureChest.empty());
-    EXPECT_EQ(root().numChildren(), childrenBefore - 1);
+    EXPECT_EQ(piecesOnRoot(), childrenBefore - 1);
     EXPECT_EQ(stage.global().sharedGameObj->data()["cn_its"], storedBefore);
 }
 

@@ -29,7 +29,8 @@ constexpr const char* kInstallations = "/1/classes/_Installation";
 struct PushRun {
     std::string manufacturer;
     json presetStore = json::object();
-    // The query, the creation and the token update of the record.
+    // The query (the backend's function), the creation and the token update of the record.
+    json findReply = {{"result", json::array()}};
     json installationReply = {{"objectId", "OidP"}};
     int installationStatus = 200;
     int tokenUpdateStatus = 200;
@@ -61,6 +62,7 @@ void settle(platform::Runtime& runtime) {
 // the native calls.
 json startAndSync(const PushRun& run) {
     LoopbackHttpServer server;
+    server.script("/1/functions/zpFindInstallation", reply(run.installationStatus, run.findReply));
     server.script(kInstallations, reply(run.installationStatus, run.installationReply));
     server.script(std::string(kInstallations) + "/OidP",
                   reply(run.tokenUpdateStatus, {{"updatedAt", "2024-01-01"}}));
@@ -141,7 +143,7 @@ void syncedBefore(PushRun& run, const json& pushFlags) {
     const std::string id = "1b4e28ba-2fa1-41d2-883f-0016d3cca427";
     run.presetStore = {{"inst_id", id}, {"inst_oid", "OidP"}};
     run.presetStore.update(pushFlags);
-    run.installationReply = {{"results", {{{"installationId", id}, {"objectId", "OidP"}}}}};
+    run.findReply = {{"result", {{{"installationId", id}, {"objectId", "OidP"}}}}};
 }
 
 TEST(ZPGlobalPushIos, TheTokenIsSentAndStoredInLowerCase) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -110,6 +111,30 @@ TEST(ZPGlobalRecords, IncreasingPlayedTimesStoresAndFlushesAtOnce) {
     EXPECT_EQ(global.playedTimes, 5);
     EXPECT_EQ(storeOf(t)["p_times"], 5);
     EXPECT_EQ(t.refusedFlushes(), 1);
+}
+
+TEST(ZPGlobalRecords, PlayedTimesStopsAtTheLargestCount) {
+    GlobalTestRuntime t(GlobalTestRuntime::Saving::Refused);
+    ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
+    global.setPlayedTimes(std::numeric_limits<int>::max() - 1, false);
+    global.increasePlayedTimes();
+    global.increasePlayedTimes();
+    EXPECT_EQ(global.playedTimes, std::numeric_limits<int>::max());
+    EXPECT_EQ(storeOf(t)["p_times"], std::numeric_limits<int>::max());
+}
+
+// A stored count beyond what a count can hold reads as the largest count, never as garbage.
+TEST(ZPGlobalRecords, HugeStoredPlayedTimesReadsAsTheLargestCount) {
+    for (const json& stored : {json(5e9), json(1e300), json(4294967296LL)}) {
+        GlobalTestRuntime t(GlobalTestRuntime::Saving::Refused);
+        json values = kDefaults;
+        values["p_times"] = stored;
+        storeOf(t) = values;
+        ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
+        EXPECT_EQ(global.playedTimes, std::numeric_limits<int>::max()) << stored;
+        global.increasePlayedTimes();
+        EXPECT_EQ(storeOf(t)["p_times"], std::numeric_limits<int>::max()) << stored;
+    }
 }
 
 // One record with the run field that feeds it and its update operation.

@@ -32,11 +32,12 @@ protected:
     void SetUp() override {
         backend = TestBackend::fromEnvironment();
         if (!backend) GTEST_SKIP() << "no backend: ZPCAT_TEST_SETTINGS names no settings file";
-        parse = client(backend->restKey(), backend->masterKey());
+        parse = client(backend->restKey());
     }
 
-    std::unique_ptr<ZPParseUtils> client(const Text& restKey, const Text& masterKey) {
-        return ZPParseUtils::create(backend->root(), backend->appId(), restKey, masterKey, http);
+    // The game's client: the application id and a REST key, no master key.
+    std::unique_ptr<ZPParseUtils> client(const Text& restKey) {
+        return ZPParseUtils::create(backend->root(), backend->appId(), restKey, http);
     }
 
     // Starts one request with a callback and drives the HTTP client until the callback ran.
@@ -57,12 +58,19 @@ protected:
         return outcome;
     }
 
-    Outcome queryInstallation(const std::string& installationId) {
-        const std::string where = R"({"installationId":")" + installationId + R"("})";
+    // The query the start-up sync makes: the backend's function, with the REST key.
+    Outcome findInstallation(const Json& installationId) {
         return await([&](auto done) {
-            parse->getParseObjects("_Installation", std::nullopt, where, 0, 10, std::nullopt,
-                                   std::nullopt, done);
+            parse->runParseCloudFunction("zpFindInstallation",
+                                         Json{{"installationId", installationId}}, done);
         });
+    }
+
+    // The record as the backend holds it, read with the master key.
+    Json record(const std::string& installationId) const {
+        const std::vector<Json> found = backend->installations(installationId);
+        EXPECT_EQ(found.size(), 1u) << installationId;
+        return found.empty() ? Json() : found[0];
     }
 
     std::optional<TestBackend> backend;
@@ -115,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ParseAgainstBackend, WrongRestKeyFailsTheCall) {
-    parse = client("wrongKeywrongKeywrongKeywrongKeywrongKey", std::nullopt);
+    parse = client("wrongKeywrongKeywrongKeywrongKeywrongKey");
     const Outcome outcome =
         await([&](auto done) { parse->runParseCloudFunction("hello", std::nullopt, done); });
     EXPECT_EQ(outcome.response, std::nullopt);
@@ -138,28 +146,21 @@ TEST_F(ParseAgainstBackend, InstallationIsCreatedFoundAndUpdated) {
     const std::string objectId = created.response->value("objectId", "");
     ASSERT_FALSE(objectId.empty());
 
-    const Outcome found = queryInstallation(*installationId);
+    // The function answers the object id of the record and nothing more.
+    const Outcome found = findInstallation(*installationId);
     ASSERT_EQ(found.responseType, "Array");
     EXPECT_FALSE(found.error);
-    EXPECT_EQ(parse->lastGetParseObjectResult(), found.response);
-    const OptionalJson record = ZPParseUtils::getParseObjectWithProperty(
-        "installationId", Json(*installationId), found.response);
-    ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(record->value("objectId", ""), objectId);
-    EXPECT_EQ(record->value("deviceType", ""), "android");
-    EXPECT_EQ(record->value("pushType", ""), "gcm");
-    EXPECT_EQ(record->value("deviceToken", ""), "Tok-A");
-    EXPECT_EQ(record->value("channels", Json()), Json{"news"});
-    EXPECT_EQ(record->value("timeZone", ""), "Europe/Rome");
-    EXPECT_FALSE(record->contains("GCMSenderId"));
+    EXPECT_EQ(found.response,
+              Json::array({{{"objectId", objectId}, {"installationId", *installationId}}}));
 
-    const Outcome byObjectId = await([&](auto done) {
-        parse->getParseObjects("_Installation", objectId, std::nullopt, 0, 20, std::nullopt,
-                               std::nullopt, done);
-    });
-    ASSERT_EQ(byObjectId.responseType, "Array");
-    ASSERT_EQ(byObjectId.response->size(), 1u);
-    EXPECT_EQ((*byObjectId.response)[0].value("installationId", ""), *installationId);
+    const Json stored = record(*installationId);
+    EXPECT_EQ(stored.value("objectId", ""), objectId);
+    EXPECT_EQ(stored.value("deviceType", ""), "android");
+    EXPECT_EQ(stored.value("pushType", ""), "gcm");
+    EXPECT_EQ(stored.value("deviceToken", ""), "Tok-A");
+    EXPECT_EQ(stored.value("channels", Json()), Json{"news"});
+    EXPECT_EQ(stored.value("timeZone", ""), "Europe/Rome");
+    EXPECT_FALSE(stored.contains("GCMSenderId"));
 
     const Outcome updated = await([&](auto done) {
         parse->modifyParseInstallation(objectId, "Tok-B", std::nullopt,
@@ -169,12 +170,51 @@ TEST_F(ParseAgainstBackend, InstallationIsCreatedFoundAndUpdated) {
     EXPECT_EQ(updated.responseType, "Object");
     EXPECT_TRUE(updated.response->contains("updatedAt"));
 
-    const Outcome after = queryInstallation(*installationId);
-    ASSERT_EQ(after.responseType, "Array");
-    ASSERT_EQ(after.response->size(), 1u);
-    EXPECT_EQ((*after.response)[0].value("deviceToken", ""), "Tok-B");
-    EXPECT_EQ((*after.response)[0].value("GCMSenderId", ""), "123456789012");
-    EXPECT_EQ((*after.response)[0].value("objectId", ""), objectId);
+    const Json after = record(*installationId);
+    EXPECT_EQ(after.value("deviceToken", ""), "Tok-B");
+    EXPECT_EQ(after.value("GCMSenderId", ""), "123456789012");
+    EXPECT_EQ(after.value("objectId", ""), objectId);
+}
+
+// A copy of the game holds the REST key, so anyone may; with it alone no installation can be
+// read, neither listed, nor fetched by its object id, nor queried by its installation id.
+TEST_F(ParseAgainstBackend, TheRestKeyAloneCannotReadAnotherInstallation) {
+    Text otherId;
+    const Outcome created = await([&](auto done) {
+        otherId = parse->createParseInstallation(std::nullopt, "ios", "SecretToken", std::nullopt,
+                                                 std::nullopt, done);
+    });
+    ASSERT_FALSE(created.error);
+    const std::string objectId = created.response->value("objectId", "");
+    ASSERT_FALSE(objectId.empty());
+
+    const std::vector<std::function<void(ZPParseUtils::Callback)>> reads = {
+        [&](auto done) {
+            parse->getParseObjects("_Installation", std::nullopt, std::nullopt, 0, 100,
+                                   std::nullopt, std::nullopt, done);
+        },
+        [&](auto done) {
+            parse->getParseObjects("_Installation", objectId, std::nullopt, 0, 20, std::nullopt,
+                                   std::nullopt, done);
+        },
+        [&](auto done) {
+            parse->getParseObjects("_Installation", std::nullopt,
+                                   Json{{"installationId", *otherId}}.dump(), 0, 10, std::nullopt,
+                                   std::nullopt, done);
+        },
+    };
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+        const Outcome read = await(reads[i]);
+        EXPECT_TRUE(read.error) << i;
+        EXPECT_EQ(read.response, std::nullopt) << i;
+    }
+    // The function tells the object id to whoever knows the installation id, and no token.
+    const Outcome found = findInstallation(*otherId);
+    ASSERT_EQ(found.responseType, "Array");
+    EXPECT_EQ(found.response->dump().find("SecretToken"), std::string::npos);
+    for (const Json& notAnId : {Json(), Json(42), Json(std::string(65, 'a'))}) {
+        EXPECT_TRUE(findInstallation(notAnId).error) << notAnId;
+    }
 }
 
 TEST_F(ParseAgainstBackend, IosInstallationHasNoPushType) {
@@ -184,15 +224,19 @@ TEST_F(ParseAgainstBackend, IosInstallationHasNoPushType) {
                                                         std::nullopt, std::nullopt, done);
     });
     ASSERT_FALSE(created.error);
-    const Outcome found = queryInstallation(*installationId);
-    ASSERT_EQ(found.responseType, "Array");
-    ASSERT_EQ(found.response->size(), 1u);
-    EXPECT_EQ((*found.response)[0].value("deviceType", ""), "ios");
-    EXPECT_FALSE((*found.response)[0].contains("pushType"));
+    const Json stored = record(*installationId);
+    EXPECT_EQ(stored.value("deviceType", ""), "ios");
+    EXPECT_FALSE(stored.contains("pushType"));
 }
 
 TEST_F(ParseAgainstBackend, QueryPagesInOrder) {
     const std::string run = platform::randomUuid().value_or("run");
+    // Clients may not create classes; the backend's tools (the master key) make this one.
+    ASSERT_EQ(backend
+                  ->request(platform::HttpRequest::Method::Post, "classes/ZPTestScore",
+                            Json{{"run", "schema"}, {"score", 0}})
+                  .status,
+              201);
     for (int score : {1, 3, 2}) {
         const Outcome created = await([&](auto done) {
             parse->createParseObject("ZPTestScore", Json{{"run", run}, {"score", score}}, done);

@@ -47,6 +47,10 @@ protected:
     void SetUp() override {
         backend = TestBackend::fromEnvironment();
         if (!backend) GTEST_SKIP() << "no backend: ZPCAT_TEST_SETTINGS names no settings file";
+        // The game runs as shipped: its settings hold no master key.
+        for (const char* set : {"production", "development"}) {
+            ASSERT_FALSE(backend->settings()[set].contains("masterKey")) << set;
+        }
     }
 
     std::vector<std::string> arguments(const std::string& settingsFile, const std::string& platform,

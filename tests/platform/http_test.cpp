@@ -274,6 +274,47 @@ TEST(HttpConnection, SilentServerTimesOut) {
     EXPECT_LT(elapsed, 2000ms);
 }
 
+// A server may close an idle kept-alive connection just as the client reuses it. A request
+// that changes data must reach the server once: the caller, not the library, decides on a retry.
+TEST(HttpConnection, PostOrPutOnAConnectionDroppedWhenReusedIsSentOnce) {
+    for (const HttpRequest::Method method : {HttpRequest::Method::Post, HttpRequest::Method::Put}) {
+        LoopbackHttpServer server;
+        ASSERT_TRUE(server.listening());
+        ScriptedReply first = replying(200, "first");
+        first.keepAliveThenDrop = true;
+        server.script("/first", first);
+        server.script("/change", replying(201, "changed"));
+        HttpClient client;
+        ASSERT_TRUE(fetch(client, get(server.url("/first"))).value_or(HttpResponse{}).ok);
+
+        HttpRequest change = get(server.url("/change"));
+        change.method = method;
+        change.body = "{\"n\":1}";
+        const auto response = fetch(client, change);
+
+        const auto received = server.received();
+        const auto changes = std::count_if(received.begin(), received.end(),
+                                           [](const auto& r) { return r.target == "/change"; });
+        EXPECT_EQ(changes, 1) << (method == HttpRequest::Method::Post ? "POST" : "PUT");
+        ASSERT_TRUE(response.has_value());
+        EXPECT_TRUE(response->ok) << response->error;
+    }
+}
+
+// A header value with a line break would smuggle a header line of its own into the request.
+TEST_F(HttpClientTest, HeaderValueWithALineBreakIsRefusedUnsent) {
+    server.script("/", replying(200, "ok"));
+    for (const char* value : {"key\r\nX-Injected: 1", "key\nX-Injected: 1", "key\r"}) {
+        HttpRequest request = get(server.url("/"));
+        request.headers = {{"X-Parse-REST-API-Key", value}};
+        const auto response = fetch(client, request);
+        ASSERT_TRUE(response.has_value());
+        EXPECT_FALSE(response->ok);
+        EXPECT_NE(response->error.find("line break"), std::string::npos) << response->error;
+    }
+    EXPECT_TRUE(server.received().empty());
+}
+
 TEST_F(HttpClientTest, CallbackCanStartAnotherRequest) {
     server.script("/first", replying(200, "token-7"));
     server.script("/second", replying(200, "done"));

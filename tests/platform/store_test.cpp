@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -164,6 +166,140 @@ INSTANTIATE_TEST_SUITE_P(Contents, CorruptStoreFileTest,
                                            std::string("{\"bad\": \"\xff\xfe\"}"),
                                            std::string("\0\0\0\0", 4)));
 
+// A store nested this deep inside one key; the game's own are a few levels deep.
+std::string nestedStore(int depth) {
+    return "{\"deep\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
+TEST_F(StoreTest, NestingBeyondTheBoundIsCorruptAndWithinItIsKept) {
+    fs::create_directories(dir_);
+    for (const int depth : {20, 100000}) {
+        writeFile(dir_ / "save.json", nestedStore(depth));
+        StoreDirectory stores(dir_);
+        std::shared_ptr<Store> store = stores.open("save");
+        ASSERT_NE(store, nullptr);
+        const bool kept = depth == 20;
+        EXPECT_EQ(store->data().empty(), !kept) << depth;
+        EXPECT_EQ(fs::exists(dir_ / "save.json"), kept) << depth;
+        // Saving a value must work whatever the file held.
+        store->data()["level"] = depth;
+        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(stores.drain());
+        EXPECT_EQ(nlohmann::json::parse(readFile(dir_ / "save.json"))["level"], depth);
+    }
+}
+
+// What stands where the store file should be, made in an existing folder.
+struct NotAFile {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+class StoreInPlaceOfAFile : public StoreTest, public ::testing::WithParamInterface<NotAFile> {};
+
+TEST_P(StoreInPlaceOfAFile, IsMovedAsideAndSavingWorks) {
+    fs::create_directories(dir_);
+    const fs::path file = dir_ / "save.json";
+    GetParam().make(file);
+
+    StoreDirectory stores(dir_);
+    std::shared_ptr<Store> store = stores.open("save");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->data(), nlohmann::json::object());
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("moved it to"), std::string::npos) << logLines_[0];
+
+    store->data()["level"] = 1;
+    ASSERT_TRUE(store->flush());
+    ASSERT_TRUE(stores.drain());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(nlohmann::json::parse(readFile(file))["level"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, StoreInPlaceOfAFile,
+    ::testing::Values(
+        NotAFile{"Folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }},
+        NotAFile{"Fifo", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        NotAFile{"LinkToADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }},
+        NotAFile{"DanglingLink", [](const fs::path& f) { fs::create_symlink("nowhere", f); }},
+        NotAFile{"FileOfEightMiB",
+                 [](const fs::path& f) {
+                     writeFile(f, "{\"pad\": \"" + std::string(8 << 20, 'x') + "\"}");
+                 }}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+// A save that cannot be read (here: another user's file) is no evidence of corruption: it stays
+// where it is, untouched, and the game plays on with its defaults without saving over it.
+TEST_F(StoreTest, UnreadableFileStaysInPlaceAndIsNeverWrittenOver) {
+    fs::create_directories(dir_);
+    const fs::path file = dir_ / "save.json";
+    const std::string saved = "{\"max_score\": 500}";
+    writeFile(file, saved);
+    chmod(file.c_str(), 0600);
+    // Root reads every file, so the reading side runs as the unprivileged user in a child.
+    const bool root = geteuid() == 0;
+    if (root) {
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
+    } else {
+        chmod(file.c_str(), 0);
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && setuid(65534) != 0) _exit(10);
+        std::vector<std::string> lines;
+        setLogSink([&lines](const std::string& line) { lines.push_back(line); });
+        StoreDirectory stores(dir_);
+        std::shared_ptr<Store> store = stores.open("save");
+        if (!store || !store->data().empty()) _exit(11);
+        store->data()["max_score"] = 0;
+        if (store->flush()) _exit(12);
+        stores.drain();
+        if (lines.size() != 1 || lines[0].find("cannot be read") == std::string::npos ||
+            lines[0].find(file.string()) == std::string::npos) {
+            _exit(13);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no user switch, 11 values, 12 saved, 13 log";
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(readFile(file), saved);
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"save.json"});
+}
+
+// A temp file left as a folder or a link (by hand or by another program) is cleared away, so
+// it cannot make every later save fail; the link's target is left alone.
+TEST_F(StoreTest, LeftoverTempThatIsNoFileDoesNotStopSaving) {
+    fs::create_directories(dir_);
+    const fs::path elsewhere = root_ / "elsewhere.txt";
+    writeFile(elsewhere, "not the game's");
+    const fs::path temp = atomicTempPath(dir_ / "save.json");
+    const std::vector<std::function<void()>> obstacles = {
+        [&] { fs::create_directories(temp / "inside"); },
+        [&] { fs::create_symlink(elsewhere, temp); },
+        [&] { fs::create_symlink("nowhere", temp); },
+    };
+    int level = 0;
+    for (const auto& makeObstacle : obstacles) {
+        makeObstacle();
+        StoreDirectory stores(dir_);
+        std::shared_ptr<Store> store = stores.open("save");
+        store->data()["level"] = ++level;
+        ASSERT_TRUE(store->flush());
+        EXPECT_TRUE(stores.drain()) << level;
+        EXPECT_EQ(nlohmann::json::parse(readFile(dir_ / "save.json"), nullptr, false)["level"],
+                  level);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp))) << level;
+        fs::remove_all(temp);
+    }
+    EXPECT_EQ(readFile(elsewhere), "not the game's");
+}
+
 TEST_F(StoreTest, RepeatedCorruptionKeepsEveryCopy) {
     fs::create_directories(dir_);
     for (const std::string bytes : {"first broken", "second broken"}) {
@@ -201,6 +337,29 @@ TEST_F(StoreTest, SavingNarrowsTheModeOfAnOlderWideFile) {
     EXPECT_EQ(modeOf(store->file()), 0600u);
 }
 
+// Lowers the largest file this process may write for one scope; a write beyond it fails with
+// EFBIG, for root as for anyone.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_;
+};
+
 TEST_F(StoreTest, FailedWriteKeepsTheOldFileAndIsReported) {
     StoreDirectory stores(dir_);
     std::shared_ptr<Store> store = stores.open("save");
@@ -209,18 +368,20 @@ TEST_F(StoreTest, FailedWriteKeepsTheOldFileAndIsReported) {
     ASSERT_TRUE(stores.drain());
     const std::string good = readFile(store->file());
 
-    // A folder where the temp file must go makes the write fail even for root.
-    const fs::path obstacle = atomicTempPath(store->file());
-    fs::create_directories(obstacle / "inside");
     store->data()["level"] = 2;
-    EXPECT_TRUE(store->flush());
-    EXPECT_FALSE(stores.drain());
+    store->data()["pad"] = std::string(4096, 'x');
+    {
+        ScopedFileSizeLimit limit(1024);
+        EXPECT_TRUE(store->flush());
+        EXPECT_FALSE(stores.drain());
+    }
     EXPECT_EQ(readFile(store->file()), good);
     ASSERT_EQ(logLines_.size(), 1u);
-    EXPECT_NE(logLines_[0].find(obstacle.string()), std::string::npos) << logLines_[0];
+    EXPECT_NE(logLines_[0].find(atomicTempPath(store->file()).string()), std::string::npos)
+        << logLines_[0];
     EXPECT_TRUE(stores.poll()) << "a failure is reported once";
+    EXPECT_EQ(namesIn(dir_), std::vector<std::string>{"save.json"});
 
-    fs::remove_all(obstacle);
     ASSERT_TRUE(store->flush());
     EXPECT_TRUE(stores.drain());
     EXPECT_EQ(nlohmann::json::parse(readFile(store->file()))["level"], 2);

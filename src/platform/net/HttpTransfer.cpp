@@ -76,6 +76,10 @@ bool HttpTransfer::escape(const std::string& text, std::string& out) {
 
 void HttpTransfer::setHeaders(const HttpRequest& request) {
     for (const auto& [name, value] : request.headers) {
+        // A line break would end the header and start another one of the text's choosing.
+        if ((name + value).find_first_of("\r\n") != std::string::npos) {
+            return fail("header " + name + " holds a line break");
+        }
         // "Name:" alone would tell curl to drop the header; "Name;" sends it empty.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
         curl_slist* grown = curl_slist_append(headers_, line.c_str());
@@ -92,6 +96,10 @@ void HttpTransfer::setMethod(HttpRequest& request) {
     set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
     set(CURLOPT_POSTFIELDS, requestBody_.data());
     if (request.method == HttpRequest::Method::Put) set(CURLOPT_CUSTOMREQUEST, "PUT");
+    // curl sends a request again when a reused connection closes before any answer. A POST or
+    // PUT may have been carried out all the same, so these go on a connection of their own,
+    // which curl never retries: one request per operation.
+    set(CURLOPT_FRESH_CONNECT, 1L);
 }
 
 template <typename Value>

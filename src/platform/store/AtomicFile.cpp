@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -47,8 +48,30 @@ bool fillTemp(int fd, const std::filesystem::path& temp, std::string_view conten
     return true;
 }
 
+// A temp file that is no regular file (a folder or a link, left by hand or by another program)
+// would make every save fail. A link or the like holds nothing of ours and goes; a folder is
+// moved aside with what it holds.
+bool clearTemp(const std::filesystem::path& temp, std::string& error) {
+    struct stat info {};
+    if (lstat(temp.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+    if (!S_ISDIR(info.st_mode)) {
+        if (unlink(temp.c_str()) == 0) return true;
+        error = describe("cannot remove", temp, errno);
+        return false;
+    }
+    for (int copy = 1;; ++copy) {
+        std::filesystem::path aside = temp;
+        aside += ".stale-" + std::to_string(copy);
+        if (lstat(aside.c_str(), &info) == 0) continue;
+        if (rename(temp.c_str(), aside.c_str()) == 0) return true;
+        error = describe("cannot move aside", temp, errno);
+        return false;
+    }
+}
+
 // Writes the temp file completely or removes it.
 bool writeTemp(const std::filesystem::path& temp, std::string_view contents, std::string& error) {
+    if (!clearTemp(temp, error)) return false;
     int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = describe("cannot create", temp, errno);

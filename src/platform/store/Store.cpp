@@ -9,10 +9,16 @@
 
 namespace platform {
 
-Store::Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer)
-    : file_(std::move(file)), data_(std::move(data)), writer_(std::move(writer)) {}
+Store::Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer,
+             bool writable)
+    : file_(std::move(file)),
+      data_(std::move(data)),
+      writer_(std::move(writer)),
+      writable_(writable) {}
 
 bool Store::flush() {
+    // Said once, when the file was found unreadable.
+    if (!writable_) return false;
     if (!data_.is_object()) {
         log("store: not saving " + file_.string() + ": its values are not a JSON object");
         return false;

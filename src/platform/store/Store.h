@@ -12,7 +12,10 @@ class StoreWriter;
 // "<data dir>/<name>.json". Obtain stores from a StoreDirectory.
 class Store {
 public:
-    Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer);
+    // A store that is not `writable` keeps its values in memory only: its file is there but
+    // could not be read, and saving over it would lose it.
+    Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer,
+          bool writable = true);
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
@@ -20,7 +23,8 @@ public:
     const nlohmann::json& data() const { return data_; }
 
     // Queues the current values for saving and returns at once. False when they cannot be saved:
-    // the folder cannot be created or the values are no longer a JSON object. Failures of the
+    // the store is not writable, the folder cannot be created or the values are no longer a
+    // JSON object. Failures of the
     // write itself are reported by StoreDirectory::poll() and drain().
     bool flush();
 
@@ -30,6 +34,7 @@ private:
     std::filesystem::path file_;
     nlohmann::json data_;
     std::shared_ptr<StoreWriter> writer_;
+    bool writable_;
 };
 
 }  // namespace platform

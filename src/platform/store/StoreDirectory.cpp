@@ -33,8 +33,9 @@ std::shared_ptr<Store> StoreDirectory::open(const std::string& name) {
     std::shared_ptr<Store>& store = stores_[name];
     if (!store) {
         std::filesystem::path file = dir_ / (name + ".json");
-        nlohmann::json data = loadStoreFile(file);
-        store = std::make_shared<Store>(std::move(file), std::move(data), writer_);
+        LoadedStore loaded = loadStoreFile(file);
+        store = std::make_shared<Store>(std::move(file), std::move(loaded.data), writer_,
+                                        loaded.writable);
     }
     return store;
 }

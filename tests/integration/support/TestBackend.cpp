@@ -28,6 +28,12 @@ std::optional<TestBackend> TestBackend::fromSettingsFile(std::string file) {
     return TestBackend(std::move(file), std::move(settings));
 }
 
+std::string TestBackend::masterKey() const {
+    std::ifstream in(std::string(ZP_SOURCE_DIR) + "/config/backend.dev.json");
+    const json keys = json::parse(in, nullptr, false);
+    return keys.is_object() ? keys.value("masterKey", "") : "";
+}
+
 std::string TestBackend::backend(const char* member) const {
     return settings_["production"].value(member, "");
 }

@@ -15,8 +15,9 @@ struct BackendReply {
 };
 
 // The local backend that the test command started, as its settings file (named by the
-// environment variable ZPCAT_TEST_SETTINGS) describes it. Requests go with the master key, so a
-// test can see and change what the game wrote.
+// environment variable ZPCAT_TEST_SETTINGS) describes it. Requests go with the master key of the
+// backend's own file (config/backend.dev.json; the game's settings hold none), so a test can see
+// and change what the game wrote.
 class TestBackend {
 public:
     // None when the variable is not set or its file is not a settings file.
@@ -28,7 +29,7 @@ public:
     std::string root() const { return backend("parseRoot"); }
     std::string appId() const { return backend("appId"); }
     std::string restKey() const { return backend("restKey"); }
-    std::string masterKey() const { return backend("masterKey"); }
+    std::string masterKey() const;
 
     // Waits for the answer; status 0 when none came.
     BackendReply request(platform::HttpRequest::Method method, const std::string& path,

@@ -31,6 +31,9 @@ struct ScriptedReply {
     // Reads the request, then holds the connection open without a word until the client leaves.
     bool neverAnswer = false;
     Framing framing = Framing::ContentLength;
+    // Answers and keeps the connection open; a further request on it is read and dropped
+    // without a word, as by a server that closes an idle connection just as it is reused.
+    bool keepAliveThenDrop = false;
 };
 
 // A request as it arrived on the wire.
@@ -133,14 +136,26 @@ private:
         if (reply.delay.count() > 0 && !waitWhileConnected(client, reply.delay)) return;
 
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\n";
-        head += "Connection: close\r\n";
+        if (!reply.keepAliveThenDrop) head += "Connection: close\r\n";
         if (reply.framing == ScriptedReply::Framing::ContentLength) {
             head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         }
         head += "\r\n";
         // A client that gives up half way makes these fail; that is the point of some tests.
         if (sendAll(client, head)) sendAll(client, reply.body);
+        if (reply.keepAliveThenDrop) return dropNextRequest(client);
         shutdown(client, SHUT_WR);
+    }
+
+    // Reads the next request on the connection and leaves it unanswered; returns at once when a
+    // new connection comes first, so the client's fresh connection is served.
+    void dropNextRequest(int client) {
+        pollfd fds[] = {{client, POLLIN, 0}, {listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(fds, 3, -1) <= 0 || fds[0].revents == 0) return;
+        ReceivedRequest next;
+        if (!readRequest(client, next)) return;
+        const std::lock_guard lock(mutex_);
+        received_.push_back(next);
     }
 
     ScriptedReply replyFor(const std::string& target) const {
