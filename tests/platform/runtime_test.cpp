@@ -90,7 +90,7 @@ namespace {
 class RuntimeRealTime : public ::testing::Test {
 protected:
     RuntimeRealTime() : runtime(options(clock)) {
-        runtime.stage().root()->addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        runtime.stage().root()->addLifetimeListener(Event::ENTER_FRAME, [this](Event&) {
             frameTimes.push_back(clock->nowMs());
             order.push_back("frame@" + std::to_string(std::lround(clock->nowMs())));
         });
