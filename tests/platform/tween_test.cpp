@@ -94,6 +94,19 @@ TEST_F(TweenTest, TweensSeveralPropertiesAndIgnoresOnesTheTargetLacks) {
     EXPECT_DOUBLE_EQ(sprite->scaleY, 2);
 }
 
+TEST(TweenLifetime, AnUnfinishedTweenWhoseCompletionHoldsItsTargetGoesWithTheTweener) {
+    std::weak_ptr<FakeSprite> watch;
+    {
+        Tweener tweener;
+        auto sprite = std::make_shared<FakeSprite>();
+        watch = sprite;
+        TweenOptions options;
+        options.onComplete = [sprite] { sprite->x = 0; };
+        tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(TweenTiming, AtSixtyFramesASecondTweensEndOnTheirLastFrame) {
     // Sums of 1000/60 drift below the exact time for these starts and lengths.
     struct Case {

@@ -18,6 +18,13 @@ namespace platform {
 // its time from the earlier one, so it first moves on the next.
 class Tweener {
 public:
+    Tweener() = default;
+    Tweener(const Tweener&) = delete;
+    Tweener& operator=(const Tweener&) = delete;
+    // Ends every tween, so none stays with its target, where a completion that holds the target
+    // would keep both alive.
+    ~Tweener() { killAll(); }
+
     // Tweens the target's properties to the end values over the given time. Start values are
     // read once the delay has passed. The target is held weakly: its tweens end with it, without
     // completing. Null when there is no target.
