@@ -9,6 +9,7 @@
 
 #include "platform/display/Clip.h"
 #include "platform/display/DrawnArt.h"
+#include "support/ScratchFolder.h"
 
 using namespace platform;
 
@@ -17,13 +18,14 @@ namespace {
 class RuntimeLoop : public ::testing::Test {
 protected:
     RuntimeLoop() : runtime(options()) {}
-    static RuntimeOptions options() {
+    RuntimeOptions options() const {
         RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
-        o.dataDir = std::filesystem::temp_directory_path() / "zpcat-runtime-test";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
+    ScratchFolder scratch;
     Runtime runtime;
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,11 +18,10 @@
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/sound/WavEncoding.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 // `ms` of one constant frame: left (and right, for stereo) as 16-bit values.
 std::string constantWav(int rate, int channels, double ms, std::int16_t left, std::int16_t right) {
@@ -38,22 +36,15 @@ std::string constantWav(int rate, int channels, double ms, std::int16_t left, st
 
 class SoundFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = fs::temp_directory_path() /
-               ("zp_sound_test_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     std::string write(const std::string& fileName, const std::string& bytes) const {
-        const fs::path path = dir_ / fileName;
+        const std::string path = scratch_.file(fileName);
         std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return path;
     }
 
-    fs::path dir_;
+    ScratchFolder scratch_;
 };
 
 // --- SoundLibrary -------------------------------------------------------------------------
@@ -70,7 +61,7 @@ class SoundLibraryBrokenFile : public SoundFiles,
 
 TEST_P(SoundLibraryBrokenFile, FailsWithNameAndPathInTheError) {
     const std::string path =
-        GetParam().bytes ? write("bad.wav", *GetParam().bytes) : (dir_ / "missing.wav").string();
+        GetParam().bytes ? write("bad.wav", *GetParam().bytes) : scratch_.file("missing.wav");
     SoundLibrary library;
     EXPECT_FALSE(library.load("jump", path));
     EXPECT_FALSE(library.has("jump"));
