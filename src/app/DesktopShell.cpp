@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "app/KeyNames.h"
 #include "platform/app/Log.h"
@@ -148,7 +149,7 @@ void DesktopShell::handleWindow(const SDL_WindowEvent& event) {
 void DesktopShell::handleFinger(const SDL_TouchFingerEvent& event) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
-    Point p = windowToStage(event.x * w, event.y * h);
+    Point p = windowToStage(double(event.x) * w, double(event.y) * h);
     auto& touches = runtime_.stage().touches();
     auto known = fingers_.find(event.fingerId);
     if (event.type == SDL_FINGERDOWN) {
@@ -186,8 +187,9 @@ void DesktopShell::present() {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const auto& stage = runtime_.stage();
     auto view = platform::ShowAllViewport::fit(stage.width(), stage.height(), outW, outH);
-    SDL_Rect dest{int(view.offsetX), int(view.offsetY), int(stage.width() * view.scale + 0.5),
-                  int(stage.height() * view.scale + 0.5)};
+    SDL_Rect dest{int(view.offsetX), int(view.offsetY),
+                  int(std::lround(stage.width() * view.scale)),
+                  int(std::lround(stage.height() * view.scale))};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);

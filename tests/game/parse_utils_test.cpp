@@ -42,7 +42,7 @@ struct CallbackRun {
 
 // Every run of the callbacks it hands out, under the name given to each.
 struct CallbackLog {
-    ZPParseUtils::Callback make(std::string name) {
+    ZPParseUtils::Callback make(const std::string& name) {
         return [this, name](const OptionalJson& response, const Text& type, bool error) {
             runs.emplace_back(name, CallbackRun{response, type, error});
         };

@@ -18,7 +18,7 @@ namespace {
 
 std::uint32_t storedPixel(const BitmapData& b, int x, int y) {
     std::uint32_t p;
-    std::memcpy(&p, b.data() + y * b.stride() + x * 4, 4);
+    std::memcpy(&p, b.data() + std::ptrdiff_t(y) * b.stride() + std::ptrdiff_t(x) * 4, 4);
     return p;
 }
 

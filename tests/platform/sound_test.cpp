@@ -39,7 +39,7 @@ protected:
     void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     std::string write(const std::string& fileName, const std::string& bytes) const {
-        const std::string path = scratch_.file(fileName);
+        std::string path = scratch_.file(fileName);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -113,9 +113,8 @@ TEST_P(SoundLibraryFormat, ConvertsToFloatStereoAtTheMixRate) {
     ASSERT_NE(sound, nullptr);
     EXPECT_NEAR(sound->durationMs(), 200.0, 2.0);
     const std::int64_t middle = sound->frames() / 2;
-    const float expectedRight =
-        format.channels == 2 ? format.right / 32768.0f : format.left / 32768.0f;
-    EXPECT_NEAR(sound->samples[middle * 2], format.left / 32768.0f, 1e-3);
+    const float expectedRight = float(format.channels == 2 ? format.right : format.left) / 32768.0f;
+    EXPECT_NEAR(sound->samples[middle * 2], float(format.left) / 32768.0f, 1e-3);
     EXPECT_NEAR(sound->samples[middle * 2 + 1], expectedRight, 1e-3);
 }
 
@@ -143,8 +142,9 @@ std::vector<float> mixLeft(SoundMixer& mixer, int frames) {
     mixer.mix(out.data(), frames);
     std::vector<float> left;
     for (int i = 0; i < frames; ++i) {
-        EXPECT_FLOAT_EQ(out[i * 2 + 1], -out[i * 2]) << "frame " << i;
-        left.push_back(out[i * 2]);
+        const auto frame = static_cast<std::size_t>(i) * 2;
+        EXPECT_FLOAT_EQ(out[frame + 1], -out[frame]) << "frame " << i;
+        left.push_back(out[frame]);
     }
     return left;
 }

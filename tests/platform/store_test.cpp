@@ -137,7 +137,7 @@ TEST_P(CorruptStoreFileTest, IsMovedAsideKeptAndTheStoreStartsEmpty) {
 
     const std::vector<std::string> names = namesIn(dir_);
     ASSERT_EQ(names.size(), 1u);
-    const std::string aside = names.front();
+    const std::string& aside = names.front();
     EXPECT_EQ(aside.rfind("save.json.corrupt-", 0), 0u) << aside;
     EXPECT_EQ(readFile(dir_ / aside), bytes);
 
