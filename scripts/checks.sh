@@ -35,7 +35,11 @@ fuzz_runs=${ZPCAT_FUZZ_RUNS:-100000}
 fuzz_seconds=${ZPCAT_FUZZ_SECONDS:-45}
 check_fuzz() {
     cmake --preset fuzz >/dev/null
-    cmake --build --preset fuzz -j "$jobs"
+    # A target that does not build is a failure of its own, not a finding.
+    if ! cmake --build --preset fuzz -j "$jobs"; then
+        echo "fuzz: the targets do not build"
+        return 1
+    fi
     local findings=$repo/build/fuzz/findings scratch target target_started ok=1
     mkdir -p "$findings"
     scratch=$(mktemp -d)

@@ -1,13 +1,11 @@
 #include "app/DesktopControls.h"
 
 #include "app/DisplayPath.h"
+#include "app/TouchPoints.h"
 #include "game/ZPGameEvents.h"
 #include "platform/events/KeyboardEvent.h"
 
 namespace {
-
-// Its own touch point, so a key tap never ends the mouse's touch.
-constexpr int kKeyTouchPoint = 100;
 
 bool isClimbKey(const std::string& key) {
     return key == "space" || key == "up";
@@ -75,8 +73,8 @@ bool DesktopControls::tapAt(const std::string& path) {
     const platform::Rect r = target->getBounds(nullptr);
     const platform::Point at{r.x + r.width / 2, r.y + r.height / 2};
     auto& touches = runtime_.stage().touches();
-    touches.touchBegin(kKeyTouchPoint, at, true);
-    touches.touchEnd(kKeyTouchPoint, at, true);
-    touches.leave(kKeyTouchPoint);
+    touches.touchBegin(kKeyboardTouchPoint, at, true);
+    touches.touchEnd(kKeyboardTouchPoint, at, true);
+    touches.leave(kKeyboardTouchPoint);
     return true;
 }

@@ -1,17 +1,16 @@
 #include "app/DesktopShell.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
-#include "app/KeyNames.h"
 #include "platform/app/Log.h"
 #include "platform/graphics/BitmapData.h"
 
-using platform::Point;
-
 DesktopShell::DesktopShell(platform::Runtime& runtime, Options options)
-    : runtime_(runtime), options_(std::move(options)), frames_(runtime.stage()) {}
+    : runtime_(runtime),
+      options_(std::move(options)),
+      frames_(runtime.stage()),
+      input_(runtime.stage(), runtime.application()) {}
 
 DesktopShell::~DesktopShell() {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -48,6 +47,9 @@ bool DesktopShell::open() {
         platform::log(std::string("Cannot make the frame texture: ") + SDL_GetError());
         return false;
     }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    input_.setWindowSize(w, h);
     runtime_.application().onKeepAwakeChanged(
         [](bool awake) { awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
     return true;
@@ -57,7 +59,7 @@ int DesktopShell::run() {
     auto& app = runtime_.application();
     while (!app.quitRequested()) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
+        while (SDL_PollEvent(&event)) input_.handle(event);
         if (runtime_.pumpRealtime()) {
             present();
             if (options_.quitAfterFrames &&
@@ -71,113 +73,6 @@ int DesktopShell::run() {
     }
     bool shotOk = options_.windowShot.empty() || saveWindowShot();
     return shotOk ? 0 : 1;
-}
-
-void DesktopShell::handle(const SDL_Event& event) {
-    auto& app = runtime_.application();
-    auto& touches = runtime_.stage().touches();
-    switch (event.type) {
-        case SDL_QUIT:
-            app.quit();
-            break;
-        case SDL_WINDOWEVENT:
-            handleWindow(event.window);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
-                break;
-            mouseDown_ = true;
-            touches.touchBegin(0, windowToStage(event.button.x, event.button.y), true);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
-                break;
-            mouseDown_ = false;
-            touches.touchEnd(0, windowToStage(event.button.x, event.button.y), true);
-            break;
-        case SDL_MOUSEMOTION: {
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            Point p = windowToStage(event.motion.x, event.motion.y);
-            mouseDown_ ? touches.touchMove(0, p, true) : touches.hover(0, p);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            // SDL counts a turn away from the user as positive; the stage counts it the other way.
-            double turned = event.wheel.preciseY;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) turned = -turned;
-            touches.wheel(windowToStage(x, y), -turned);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP:
-            handleFinger(event.tfinger);
-            break;
-        case SDL_KEYDOWN:
-            if (!event.key.repeat) app.keyDown(keyName(event.key.keysym.sym));
-            break;
-        case SDL_KEYUP:
-            app.keyUp(keyName(event.key.keysym.sym));
-            break;
-        default:
-            break;
-    }
-}
-
-void DesktopShell::handleWindow(const SDL_WindowEvent& event) {
-    auto& app = runtime_.application();
-    switch (event.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
-            app.setActive(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            app.setActive(true);
-            break;
-        case SDL_WINDOWEVENT_LEAVE:
-            if (!mouseDown_) runtime_.stage().touches().leave(0);
-            break;
-        default:
-            break;
-    }
-}
-
-void DesktopShell::handleFinger(const SDL_TouchFingerEvent& event) {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    Point p = windowToStage(double(event.x) * w, double(event.y) * h);
-    auto& touches = runtime_.stage().touches();
-    auto known = fingers_.find(event.fingerId);
-    if (event.type == SDL_FINGERDOWN) {
-        // The first finger down while none is down is the primary touch point.
-        bool primary = fingers_.empty();
-        int id = nextFingerPoint_++;
-        fingers_[event.fingerId] = primary ? -id : id;
-        touches.touchBegin(id, p, primary);
-        return;
-    }
-    if (known == fingers_.end()) return;
-    int id = std::abs(known->second);
-    bool primary = known->second < 0;
-    if (event.type == SDL_FINGERMOTION) {
-        touches.touchMove(id, p, primary);
-        return;
-    }
-    touches.touchEnd(id, p, primary);
-    touches.leave(id);
-    fingers_.erase(known);
-}
-
-Point DesktopShell::windowToStage(double windowX, double windowY) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    const auto& stage = runtime_.stage();
-    return platform::ShowAllViewport::fit(stage.width(), stage.height(), w, h)
-        .windowToStage({windowX, windowY});
 }
 
 void DesktopShell::present() {

@@ -3,15 +3,14 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <string>
 
 #include "app/FrameRenderer.h"
+#include "app/InputTranslator.h"
 #include "platform/app/Runtime.h"
 
-// The game in a resizable window: SDL events become touch points, keys and activation; frames
-// are drawn by the renderer and shown with show-all scaling.
+// The game in a resizable window: SDL events go to the input translator (touch points, keys and
+// activation); frames are drawn by the renderer and shown with show-all scaling.
 class DesktopShell {
 public:
     struct Options {
@@ -32,10 +31,6 @@ public:
     int run();
 
 private:
-    void handle(const SDL_Event& event);
-    void handleWindow(const SDL_WindowEvent& event);
-    void handleFinger(const SDL_TouchFingerEvent& event);
-    platform::Point windowToStage(double windowX, double windowY) const;
     void present();
     bool saveWindowShot();
 
@@ -45,7 +40,5 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::map<SDL_FingerID, int> fingers_;
-    int nextFingerPoint_ = 1;
-    bool mouseDown_ = false;
+    InputTranslator input_;
 };

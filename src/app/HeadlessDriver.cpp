@@ -172,11 +172,8 @@ json HeadlessDriver::tap(const std::vector<std::string>& words) {
     } else {
         return error("tap takes a path or two numbers");
     }
-    auto& touches = runtime_.stage().touches();
-    auto hit = touches.targetAt(at);
-    touches.touchBegin(0, at, true);
-    touches.touchEnd(0, at, true);
-    touches.leave(0);
+    auto hit = runtime_.stage().touches().targetAt(at);
+    input_.mouseTap(at);
     return {{"tap", {at.x, at.y}}, {"target", hit ? hit->name() : ""}};
 }
 
@@ -207,9 +204,8 @@ json HeadlessDriver::wheel(const std::vector<std::string>& words) {
     if (!x || !y || !notches) return error("wheel takes X Y DY");
     const platform::Point at{*x, *y};
     const double deltaY = *notches;
-    auto& touches = runtime_.stage().touches();
-    auto hit = touches.targetAt(at);
-    touches.wheel(at, deltaY);
+    auto hit = runtime_.stage().touches().targetAt(at);
+    input_.wheel(at, deltaY);
     return {{"wheel", {at.x, at.y, deltaY}}, {"target", hit ? hit->name() : ""}};
 }
 

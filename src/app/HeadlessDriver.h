@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FrameRenderer.h"
+#include "app/InputTranslator.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/ContentLoader.h"
 
@@ -21,7 +22,9 @@ public:
     using Command = std::function<nlohmann::json(const std::vector<std::string>&)>;
 
     explicit HeadlessDriver(platform::Runtime& runtime)
-        : runtime_(runtime), frames_(runtime.stage()) {}
+        : runtime_(runtime),
+          frames_(runtime.stage()),
+          input_(runtime.stage(), runtime.application()) {}
 
     // Later parts of the program add their own fields to the `state` answer.
     void addStateReporter(StateReporter reporter) { reporters_.push_back(std::move(reporter)); }
@@ -54,6 +57,8 @@ private:
 
     platform::Runtime& runtime_;
     FrameRenderer frames_;
+    // Taps and the wheel come as the mouse's; the raw touch points go to the stage as they are.
+    InputTranslator input_;
     std::vector<StateReporter> reporters_;
     std::vector<std::pair<std::string, Command>> commands_;
     std::vector<platform::ContentLoader::ClipClass> contentClasses_;

@@ -250,8 +250,16 @@ TEST_P(ThemeStoredEntry, ReadsAs) {
     const StoredEntryCase& c = GetParam();
     json stored = c.stored;
     if (c.plain) {
-        const std::string affix = c.affix ? *c.affix : ZPSettings::current().themeKeyAffix;
-        stored = *ZPGlobal::encryptString(*c.plain, themeKeyFor(affix), true);
+        const std::string themeKey = themeKeyFor(ZPSettings::current().themeKeyAffix);
+        const std::string key = c.affix ? themeKeyFor(*c.affix) : themeKey;
+        std::string cipherText = *ZPGlobal::encryptString(*c.plain, key, true);
+        // About one cipher text in 256 under another key still passes the theme key's padding
+        // check and reads as arbitrary text; draw again until it is one the theme key refuses.
+        for (int draw = 0;
+             c.affix && ZPGlobal::decryptString(cipherText, themeKey, true) && draw < 64; ++draw) {
+            cipherText = *ZPGlobal::encryptString(*c.plain, key, true);
+        }
+        stored = cipherText;
     }
     data()["zp_thm_mgr"] = {{"zp_thm_ix", stored}, {"zp_hero_skin_ix", stored}};
     EXPECT_EQ(manager().getThemeIndex(), c.reads);

@@ -9,6 +9,7 @@
 
 #include "platform/display/Clip.h"
 #include "platform/display/DrawnArt.h"
+#include "platform/time/ManualClock.h"
 #include "support/ScratchFolder.h"
 
 using namespace platform;
@@ -82,4 +83,85 @@ TEST_F(RuntimeLoop, FrameRateZeroStopsFramesButNotTimers) {
     runtime.runFrames(3);
     EXPECT_EQ(runtime.stage().frameCount(), 3u);
     EXPECT_DOUBLE_EQ(runtime.clock().nowMs(), 1200);
+}
+
+namespace {
+
+// The window's loop on a clock the test moves: the turns of the loop a player's machine makes,
+// with no sleeps.
+class RuntimeRealTime : public ::testing::Test {
+protected:
+    RuntimeRealTime() : runtime(options()) {
+        runtime.stage().root()->addEventListener(Event::ENTER_FRAME, [this](Event&) {
+            frameTimes.push_back(clock->nowMs());
+            order.push_back("frame@" + std::to_string(std::lround(clock->nowMs())));
+        });
+    }
+    RuntimeOptions options() const {
+        RuntimeOptions o;
+        o.clock = clock;
+        o.silentSound = true;
+        o.dataDir = scratch.path() / "data";
+        return o;
+    }
+    // The loop wakes at `ms`; true when it ran a frame.
+    bool wakeAt(double ms) {
+        clock->advance(ms - clock->nowMs());
+        return runtime.pumpRealtime();
+    }
+    std::shared_ptr<Timer> startTimer(const std::string& name, double delayMs) {
+        auto timer = runtime.timers().create(delayMs);
+        timer->onTick([this, name] {
+            order.push_back(name + "@" + std::to_string(std::lround(runtime.timers().nowMs())));
+        });
+        timer->start();
+        return timer;
+    }
+
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    ScratchFolder scratch;
+    Runtime runtime;
+    std::vector<double> frameTimes;
+    std::vector<std::string> order;
+};
+
+}  // namespace
+
+TEST_F(RuntimeRealTime, FramesKeepTheirBeatWhenTheLoopWakesLate) {
+    // Woken every 3 ms, the loop mostly finds a frame a little overdue.
+    for (double t = 0; t <= 1002; t += 3) wakeAt(t);
+    const double frameMs = 1000.0 / 60;
+    // Due at 0, 16.7, ..., 1000: lateness below a frame length does not shift the beat.
+    ASSERT_EQ(frameTimes.size(), 61u);
+    for (std::size_t k = 0; k < frameTimes.size(); ++k) {
+        EXPECT_GE(frameTimes[k], double(k) * frameMs - 1e-9) << "frame " << k;
+        EXPECT_LT(frameTimes[k], double(k) * frameMs + 3) << "frame " << k;
+    }
+}
+
+TEST_F(RuntimeRealTime, AfterAStallOneFrameRunsAndTheBeatStartsAfresh) {
+    EXPECT_TRUE(wakeAt(0));
+    EXPECT_FALSE(wakeAt(10));
+    EXPECT_TRUE(wakeAt(17));
+    // Half a second with no turn of the loop (a window drag, a slow disk): one frame, not a burst
+    // of the thirty that were missed.
+    EXPECT_TRUE(wakeAt(517));
+    EXPECT_FALSE(wakeAt(517));
+    EXPECT_FALSE(wakeAt(533));
+    EXPECT_TRUE(wakeAt(534));  // one frame length after the stall: 533.7
+    EXPECT_EQ(frameTimes, (std::vector<double>{0, 17, 517, 534}));
+}
+
+TEST_F(RuntimeRealTime, TimersThatFellDueTwiceCatchUpInTimeOrderBeforeTheFrame) {
+    auto a = startTimer("a", 40);
+    auto b = startTimer("b", 50);
+    EXPECT_TRUE(wakeAt(0));
+    EXPECT_TRUE(wakeAt(100));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"frame@0", "a@40", "b@50", "a@80", "b@100", "frame@100"}));
+    // Their beat is kept too: the next ticks are due at 120 and 150, not a period after 100.
+    EXPECT_EQ(runtime.timers().nextDueMs(), 120);
+    order.clear();
+    wakeAt(150);
+    EXPECT_EQ(order, (std::vector<std::string>{"a@120", "b@150", "frame@150"}));
 }

@@ -15,9 +15,11 @@ namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
-std::unique_ptr<Clock> makeClock(bool manual) {
-    if (manual) return std::make_unique<ManualClock>();
-    return std::make_unique<SystemClock>();
+std::shared_ptr<Clock> makeClock(const RuntimeOptions& options) {
+    assert(!(options.manualClock && options.clock) && "the manual clock is the runtime's own");
+    if (options.manualClock) return std::make_shared<ManualClock>();
+    if (options.clock) return options.clock;
+    return std::make_shared<SystemClock>();
 }
 
 SoundSystemOptions soundOptions(bool silent, const Clock& clock) {
@@ -31,8 +33,8 @@ SoundSystemOptions soundOptions(bool silent, const Clock& clock) {
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
-      clock_(makeClock(options_.manualClock)),
-      manual_(dynamic_cast<ManualClock*>(clock_.get())),
+      clock_(makeClock(options_)),
+      manual_(options_.manualClock ? static_cast<ManualClock*>(clock_.get()) : nullptr),
       dataDir_(options_.dataDir.empty() ? defaultDataDir().value_or(".") : options_.dataDir),
       timers_(*clock_),
       sound_(soundOptions(options_.silentSound, *clock_)),

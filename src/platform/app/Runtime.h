@@ -23,6 +23,9 @@ namespace platform {
 struct RuntimeOptions {
     // The manual clock moves only when told to: seconds of play run in microseconds.
     bool manualClock = false;
+    // The clock the real-time loop (`pumpRealtime`) reads; null for the system clock. Tests give
+    // one they move themselves. Not with manualClock, whose clock the runtime makes and steps.
+    std::shared_ptr<Clock> clock;
     // No audio device at all; playbacks are still timed and recorded.
     bool silentSound = false;
     std::filesystem::path dataDir;
@@ -79,7 +82,7 @@ public:
 private:
     static Runtime* current_;
     RuntimeOptions options_;
-    std::unique_ptr<Clock> clock_;
+    std::shared_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
     std::filesystem::path dataDir_;
     TimerManager timers_;
