@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 #include "utility/ZPGoogleAnalytics.h"
 
@@ -154,10 +155,11 @@ TEST(AnalyticsUnsupported, LogsOnceAndStaysSilent) {
 }
 
 TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
+    const ScratchFolder scratch;
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = ::testing::TempDir() + "analytics-instance";
+    options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer =
         [](const std::string& function, const std::vector<json>& args) -> json {

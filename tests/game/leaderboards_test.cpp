@@ -11,6 +11,7 @@
 #include "common/MyConstants.h"
 #include "common/ios/GameCenterManager.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -256,10 +257,11 @@ TEST_F(GameCenterTest, TheLocalPlayerComesFromTheExtension) {
 }
 
 TEST(GameCenterInstance, KeepsTheFirstLeaderboard) {
+    const ScratchFolder scratch;
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = ::testing::TempDir() + "game-center-instance";
+    options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer = [](const std::string& function,
                                                                  const std::vector<json>&) -> json {

@@ -18,6 +18,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/net/HttpClient.h"
+#include "support/ScratchFolder.h"
 #include "utility/ZPParseUtils.h"
 
 namespace {
@@ -41,7 +42,7 @@ struct CallbackRun {
 
 // Every run of the callbacks it hands out, under the name given to each.
 struct CallbackLog {
-    ZPParseUtils::Callback make(std::string name) {
+    ZPParseUtils::Callback make(const std::string& name) {
         return [this, name](const OptionalJson& response, const Text& type, bool error) {
             runs.emplace_back(name, CallbackRun{response, type, error});
         };
@@ -720,11 +721,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
 // The shared instance lives for the process, so its first configuration is tried in a process
 // of its own.
 int configureSharedInstanceOnce() {
-    const auto dataDir = std::filesystem::temp_directory_path() / "zpcat-parse-instance-test";
+    const ScratchFolder scratch;
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = dataDir;
+    options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
     ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
 

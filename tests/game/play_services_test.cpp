@@ -13,6 +13,7 @@
 #include "ZPGooglePlayServices/ZPGooglePlayServicesDevice.h"
 #include "ZPGooglePlayServices/ZPPushNotificaiton.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -284,14 +285,15 @@ TEST_F(UnsupportedPlayServices, PushAndSignInCallbacksAreNotTaken) {
 
 class PlayServicesInstance : public ::testing::Test {
 protected:
-    static platform::RuntimeOptions options(const char* manufacturer) {
+    platform::RuntimeOptions options(const char* manufacturer) const {
         platform::RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
         o.manufacturer = manufacturer;
-        o.dataDir = ::testing::TempDir() + "play-services-instance";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
+    const ScratchFolder scratch;
     ~PlayServicesInstance() override { ZPGooglePlayServices::resetForTests(); }
 };
 

@@ -13,6 +13,7 @@
 #include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Base64.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -203,14 +204,15 @@ protected:
     UtilityMobileInstance() : runtime(options()) {}
     ~UtilityMobileInstance() override { ZPUtilityMobile::resetForTests(); }
 
-    static platform::RuntimeOptions options() {
+    platform::RuntimeOptions options() const {
         platform::RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
-        o.dataDir = ::testing::TempDir() + "utility-mobile-instance";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
 
+    const ScratchFolder scratch;
     platform::Runtime runtime;
 };
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "game/ZPGlobal.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 
 // A runtime on the manual clock with a data folder of its own, and the log lines it wrote.
 // The global object is built by the test and forgotten when the runtime goes.
@@ -27,14 +26,11 @@ public:
     };
 
     explicit GlobalTestRuntime(Saving saving = Saving::Works, std::string manufacturer = "Linux") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zpglobal-test-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
         if (saving == Saving::Refused) {
-            std::ofstream(root_ / "blocker") << "a file where a folder should be";
-            dataDir_ = root_ / "blocker" / "data";
+            std::ofstream(root_.file("blocker")) << "a file where a folder should be";
+            dataDir_ = root_.path() / "blocker" / "data";
         } else {
-            dataDir_ = root_ / "data";
+            dataDir_ = root_.path() / "data";
         }
         platform::setLogSink([this](const std::string& line) { lines_.push_back(line); });
         start(std::move(manufacturer));
@@ -43,7 +39,6 @@ public:
     ~GlobalTestRuntime() {
         stop();
         platform::setLogSink({});
-        std::filesystem::remove_all(root_);
     }
 
     // A restart of the program on the same data folder.
@@ -80,7 +75,7 @@ private:
         runtime_.reset();
     }
 
-    std::filesystem::path root_;
+    ScratchFolder root_;
     std::filesystem::path dataDir_;
     std::vector<std::string> lines_;
     std::unique_ptr<platform::Runtime> runtime_;
