@@ -62,17 +62,18 @@ void Tweener::advance(double nowMs) {
         }
     });
     tweens_.walk([](const std::shared_ptr<Tween>& entry) {
-        // Held: a completion may drop the last other reference.
-        const std::shared_ptr<Tween> tween = entry;
-        const auto target = tween->target_.lock();
-        if (!target || tween->paused_ || !tween->started_ || !tween->delayPassed()) {
+        // The tween, not its slot: a completion may add tweens and move the slots, while the list
+        // keeps the tween itself until the walk ends.
+        Tween& tween = *entry;
+        const auto target = tween.target_.lock();
+        if (!target || tween.paused_ || !tween.started_ || !tween.delayPassed()) {
             return;
         }
-        tween->render(*target);
-        if (tween->reachedEnd()) {
-            tween->completed_ = true;
-            finish(*tween);
-            if (const auto onComplete = std::move(tween->options_.onComplete)) {
+        tween.render(*target);
+        if (tween.reachedEnd()) {
+            tween.completed_ = true;
+            finish(tween);
+            if (const auto onComplete = std::move(tween.options_.onComplete)) {
                 onComplete();
             }
         }
