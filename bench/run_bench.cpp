@@ -189,4 +189,40 @@ void gameRunFrame(benchmark::State& state) {
 
 BENCHMARK(gameRunFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
+// The per-frame walk of the display tree (nested clips to their next page) on the stage of a
+// scripted run, against the whole simulated frame it is part of, nothing drawn. Between two frames
+// the tree is walked once more and timed alone, so clips play a page further than in a real run;
+// `walk_share` is the walk's median over the frame's median.
+void gameFrameWalk(benchmark::State& state) {
+    constexpr int kFramesPerRound = 50;
+    RealGame game;
+    if (!game.ready()) {
+        state.SkipWithError("the game's content could not be put on stage");
+        return;
+    }
+    FrameRenderer frames(game.runtime().stage());
+    ScriptedPlayer player(game);
+    std::vector<double> simulated, walks;
+    for (auto _ : state) {
+        double roundTotal = 0;
+        for (int i = 0; i < kFramesPerRound; ++i) {
+            if (!player.inPlay()) player.startRun(frames);
+            player.act();
+            simulated.push_back(millisecondsOf([&] { game.runtime().runFrames(1); }));
+            const auto root = game.runtime().stage().root();
+            walks.push_back(millisecondsOf([&] { root->advanceFrame(); }));
+            roundTotal += simulated.back();
+        }
+        state.SetIterationTime(roundTotal / kFramesPerRound / 1000);
+    }
+    const double frameMedian = percentile(simulated, 0.5);
+    const double walkMedian = percentile(walks, 0.5);
+    state.counters["frame_p50_us"] = frameMedian * 1000;
+    state.counters["walk_p50_us"] = walkMedian * 1000;
+    state.counters["walk_share"] = walkMedian / frameMedian;
+    state.counters["runs"] = player.runsStarted();
+}
+
+BENCHMARK(gameFrameWalk)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

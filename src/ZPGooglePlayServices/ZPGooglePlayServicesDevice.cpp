@@ -17,7 +17,7 @@ ZPGooglePlayServicesDevice::ZPGooglePlayServicesDevice(platform::NativeRegistry&
         platform::log("ZPGooglePlayServices error: context not initialized.");
         return;
     }
-    context_->addTypedListener<platform::StatusEvent>(
+    statusListener_ = context_->addTypedListener<platform::StatusEvent>(
         platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
     ownedPushManager_ = std::make_unique<ZPPushNotificaiton>(*this, context_);
     ownedGameManager_ = std::make_unique<ZPGames>(*this, context_);

@@ -6,6 +6,7 @@
 #include "ZPGooglePlayServices/ZPGames.h"
 #include "ZPGooglePlayServices/ZPGooglePlayServices.h"
 #include "ZPGooglePlayServices/ZPPushNotificaiton.h"
+#include "platform/events/Subscription.h"
 #include "platform/native/NativeRegistry.h"
 #include "platform/native/StatusEvent.h"
 
@@ -25,4 +26,6 @@ private:
     std::shared_ptr<platform::ExtensionContext> context_;
     std::unique_ptr<ZPPushNotificaiton> ownedPushManager_;
     std::unique_ptr<ZPGames> ownedGameManager_;
+    // Last, so it goes first: no status reaches the managers as they go.
+    platform::Subscription statusListener_;
 };

@@ -28,7 +28,7 @@ ZPUtilityMobileDevice::ZPUtilityMobileDevice(platform::NativeRegistry& registry)
         platform::log("ZPUtilityMobile error: context not initialized.");
         return;
     }
-    context_->addTypedListener<platform::StatusEvent>(
+    statusListener_ = context_->addTypedListener<platform::StatusEvent>(
         platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
 }
 

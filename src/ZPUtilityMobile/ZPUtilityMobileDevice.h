@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZPUtilityMobile/ZPUtilityMobile.h"
+#include "platform/events/Subscription.h"
 #include "platform/native/NativeRegistry.h"
 #include "platform/native/StatusEvent.h"
 
@@ -39,4 +40,5 @@ private:
 
     std::shared_ptr<platform::ExtensionContext> context_;
     AlertCallback alertCallback_;
+    platform::Subscription statusListener_;
 };

@@ -38,12 +38,6 @@ DesktopControls::DesktopControls(platform::Runtime& runtime) : runtime_(runtime)
         });
 }
 
-DesktopControls::~DesktopControls() {
-    auto& app = runtime_.application();
-    app.removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyDownListener_);
-    app.removeEventListener(platform::KeyboardEvent::KEY_UP, keyUpListener_);
-}
-
 void DesktopControls::onKeyDown(const std::string& key) {
     if (isClimbKey(key)) {
         ++climbKeysHeld_;

@@ -8,7 +8,6 @@
 class DesktopControls {
 public:
     explicit DesktopControls(platform::Runtime& runtime);
-    ~DesktopControls();
     DesktopControls(const DesktopControls&) = delete;
     DesktopControls& operator=(const DesktopControls&) = delete;
 
@@ -20,7 +19,7 @@ private:
     bool tapAt(const std::string& path);
 
     platform::Runtime& runtime_;
-    platform::ListenerId keyDownListener_;
-    platform::ListenerId keyUpListener_;
+    platform::Subscription keyDownListener_;
+    platform::Subscription keyUpListener_;
     int climbKeysHeld_ = 0;
 };

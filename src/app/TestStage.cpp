@@ -152,8 +152,8 @@ TestStage::TestStage(Runtime& runtime) {
     auto count = std::make_shared<int>(0);
     std::weak_ptr<DisplayObjectContainer> weakButton = button;
     std::weak_ptr<TextField> weakTaps = taps;
-    button->addEventListener(TouchEvent::TOUCH_TAP, [&runtime, count, weakButton,
-                                                     weakTaps](Event&) {
+    button->addLifetimeListener(TouchEvent::TOUCH_TAP, [&runtime, count, weakButton,
+                                                        weakTaps](Event&) {
         auto b = weakButton.lock();
         auto t = weakTaps.lock();
         if (!b || !t) return;
@@ -165,10 +165,10 @@ TestStage::TestStage(Runtime& runtime) {
         b->setScale(1.3);
         runtime.tweens().to(b, 0.6, {{TweenProperty::ScaleX, 1}, {TweenProperty::ScaleY, 1}}, o);
     });
-    button->addEventListener(TouchEvent::TOUCH_ROLL_OVER, [weakButton](Event&) {
+    button->addLifetimeListener(TouchEvent::TOUCH_ROLL_OVER, [weakButton](Event&) {
         if (auto b = weakButton.lock()) b->setAlpha(0.8);
     });
-    button->addEventListener(TouchEvent::TOUCH_ROLL_OUT, [weakButton](Event&) {
+    button->addLifetimeListener(TouchEvent::TOUCH_ROLL_OUT, [weakButton](Event&) {
         if (auto b = weakButton.lock()) b->setAlpha(1);
     });
 

@@ -43,14 +43,6 @@ NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)
         });
 }
 
-NativeApplicationManager::~NativeApplicationManager() {
-    if (!platform::Runtime::exists()) return;
-    auto& app = platform::Runtime::current().application();
-    app.removeEventListener(platform::Event::DEACTIVATE, deactivateListener_);
-    app.removeEventListener(platform::Event::ACTIVATE, activateListener_);
-    app.removeEventListener(platform::KeyboardEvent::KEY_DOWN, keyListener_);
-}
-
 void NativeApplicationManager::onDeactivate() {
     stage_.setFrameRate(0);
     if (ZPGlobal::getInstance().isApplicationSoundEnabled()) {

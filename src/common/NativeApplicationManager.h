@@ -11,7 +11,6 @@ public:
     // Only for tests: forgets the manager and its listeners so the next case starts fresh.
     static void resetForTests();
 
-    ~NativeApplicationManager();
     NativeApplicationManager(const NativeApplicationManager&) = delete;
     NativeApplicationManager& operator=(const NativeApplicationManager&) = delete;
 
@@ -25,7 +24,7 @@ private:
 
     platform::Stage& stage_;
     double initialFrameRate_;
-    platform::ListenerId activateListener_ = 0;
-    platform::ListenerId deactivateListener_ = 0;
-    platform::ListenerId keyListener_ = 0;
+    platform::Subscription activateListener_;
+    platform::Subscription deactivateListener_;
+    platform::Subscription keyListener_;
 };

@@ -7,6 +7,7 @@ ZPFrameEffect::ZPFrameEffect(std::shared_ptr<platform::DisplayObject> content, i
     : frames_(frames), onFrame_(std::move(onFrame)), onEnd_(std::move(onEnd)) {
     setMouseEnabled(false);
     setMouseChildren(false);
+    refreshFrames();
     if (content) addChild(std::move(content));
 }
 
@@ -18,6 +19,6 @@ void ZPFrameEffect::advanceFrame() {
         return;
     }
     if (onEnd_) onEnd_();
-    // The parent walks a copy of its children, which keeps this effect alive until it returns.
+    // The parent's walk keeps this effect alive until it returns.
     if (platform::DisplayObjectContainer* p = parent()) p->removeChild(this);
 }

@@ -25,6 +25,9 @@ public:
 
     void advanceFrame() override;
 
+protected:
+    bool needsFrames() const override { return true; }
+
 private:
     int frames_;
     int frame_ = 0;

@@ -1,7 +1,6 @@
 #include "game/ZPGameInitializers.h"
 
 #include <functional>
-#include <optional>
 
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
@@ -28,8 +27,9 @@ namespace {
 
 struct InitState {
     bool initialized = false;
-    // The broadcaster outlives the game's objects; this lets a test detach from it again.
-    std::optional<platform::ListenerId> deactivationListener;
+    // The broadcaster and the theme manager outlive the game's objects; a test detaches again.
+    platform::Subscription deactivationListener;
+    platform::Subscription themeChangeListener;
 };
 
 InitState& initState() {
@@ -50,8 +50,8 @@ constexpr int kTopBarLeftInset = 5;
 // A control keeps the first handler it was given for a kind of touch.
 void bindOnce(platform::DisplayObject* control, const char* type, std::function<void()> handler) {
     if (!control || control->hasEventListener(type)) return;
-    control->addEventListener(type,
-                              [handler = std::move(handler)](platform::Event&) { handler(); });
+    control->addLifetimeListener(type,
+                                 [handler = std::move(handler)](platform::Event&) { handler(); });
 }
 
 platform::DisplayObject* childOf(const char* parentName, const char* name) {
@@ -88,12 +88,12 @@ void wireInGameControls() {
     // A tap's target is the tapped button itself, which is what the menu routes by.
     const auto menu = ZPGameUtils::zpGameMenu();
     if (menu && !menu->hasEventListener(TouchEvent::TOUCH_TAP)) {
-        menu->addEventListener(TouchEvent::TOUCH_TAP, ZPGameEvents::onMessTouched);
+        menu->addLifetimeListener(TouchEvent::TOUCH_TAP, ZPGameEvents::onMessTouched);
     }
 }
 
 void listenToApplicationEvents() {
-    ZPGlobal::getInstance().addEventListener(
+    ZPGlobal::getInstance().addLifetimeListener(
         MyConstants::ON_MENU_PAGE_CHANGED,
         [](platform::Event&) { ZPGameEvents::onGameMenuFramePageChanged(); });
     initState().deactivationListener = MyEventBroadcuster::instance().addEventListener(
@@ -143,8 +143,8 @@ void ZPGameInitializers::gameInit() {
     themes.refreshBackgroundTheme();
     themes.refreshTextColorTheme();
     setUpdateGameThemeMusic();
-    themes.zpAddEventListener(MyConstants::ON_THEME_CHANGED,
-                              [](platform::Event&) { ZPGameEvents::onThemeChanged(); });
+    initState().themeChangeListener = themes.zpAddEventListener(
+        MyConstants::ON_THEME_CHANGED, [](platform::Event&) { ZPGameEvents::onThemeChanged(); });
     initState().initialized = true;
 }
 
@@ -188,10 +188,5 @@ void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {
 }
 
 void ZPGameInitializers::resetForTests() {
-    InitState& state = initState();
-    if (state.deactivationListener) {
-        MyEventBroadcuster::instance().removeEventListener(MyConstants::APPLICATION_DEACTIVATED,
-                                                           *state.deactivationListener);
-    }
-    state = InitState();
+    initState() = InitState();
 }

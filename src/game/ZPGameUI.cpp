@@ -146,10 +146,10 @@ void ZPGameUI::showTreasureChestGiftPopup(bool show, bool useAnimation,
                     std::move(fade));
     }
     if (show && closeButton && !closeButton->hasEventListener(platform::TouchEvent::CLICK)) {
-        closeButton->addEventListener(platform::TouchEvent::CLICK,
-                                      [firstCallback = onComplete](platform::Event&) {
-                                          showTreasureChestGiftPopup(false, true, firstCallback);
-                                      });
+        closeButton->addLifetimeListener(platform::TouchEvent::CLICK,
+                                         [firstCallback = onComplete](platform::Event&) {
+                                             showTreasureChestGiftPopup(false, true, firstCallback);
+                                         });
     }
     if (onComplete) onComplete(show);
 }

@@ -1,5 +1,4 @@
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "game/ZPGameEvents.h"
@@ -17,12 +16,12 @@ using platform::DisplayObject;
 namespace {
 
 // What start_controls attached, so stop_controls removes exactly that and a second start adds
-// nothing. The objects are held weakly: ids of a stage that is gone mean nothing.
+// nothing.
 struct RunControlListeners {
     std::weak_ptr<DisplayObject> frameSource;
-    platform::ListenerId frame = 0;
+    platform::Subscription frame;
     std::weak_ptr<DisplayObject> touchLayer;
-    std::vector<std::pair<const char*, platform::ListenerId>> steering;
+    std::vector<platform::Subscription> steering;
 };
 
 RunControlListeners& runControlListeners() {
@@ -41,9 +40,7 @@ void attachFrameCallback() {
 
 void detachFrameCallback() {
     RunControlListeners& held = runControlListeners();
-    if (const auto root = held.frameSource.lock()) {
-        root->removeEventListener(platform::Event::ENTER_FRAME, held.frame);
-    }
+    held.frame.cancel();
     held.frameSource.reset();
 }
 
@@ -54,20 +51,17 @@ void attachSteering(const std::shared_ptr<DisplayObject>& layer) {
     held.steering.clear();
     using platform::TouchEvent;
     for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_OVER}) {
-        held.steering.emplace_back(
-            type, layer->addEventListener(type, [](platform::Event&) { ZPGameEvents::DOWN(); }));
+        held.steering.push_back(
+            layer->addEventListener(type, [](platform::Event&) { ZPGameEvents::DOWN(); }));
     }
     for (const char* type : {TouchEvent::TOUCH_END, TouchEvent::TOUCH_OUT}) {
-        held.steering.emplace_back(
-            type, layer->addEventListener(type, [](platform::Event&) { ZPGameEvents::UP(); }));
+        held.steering.push_back(
+            layer->addEventListener(type, [](platform::Event&) { ZPGameEvents::UP(); }));
     }
 }
 
 void detachSteering() {
     RunControlListeners& held = runControlListeners();
-    if (const auto layer = held.touchLayer.lock()) {
-        for (const auto& [type, id] : held.steering) layer->removeEventListener(type, id);
-    }
     held.touchLayer.reset();
     held.steering.clear();
 }

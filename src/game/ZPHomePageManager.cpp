@@ -104,11 +104,7 @@ void ZPHomePageManager::resetAll() {
         treasureChestTimer->onTick(nullptr);
         treasureChestTimer.reset();
     }
-    // A chest gone with its page has nothing to remove.
-    if (const auto chest = tappedChest.lock()) {
-        chest->removeEventListener(platform::TouchEvent::TOUCH_TAP, chestTapListener);
-    }
-    tappedChest.reset();
+    chestTapListener.cancel();
 }
 
 void ZPHomePageManager::refreshPage() {
@@ -142,7 +138,6 @@ void ZPHomePageManager::startHomepage() {
     chestTapListener =
         chest->addEventListener(platform::TouchEvent::TOUCH_TAP,
                                 [](platform::Event&) { getInstance().onTreasureChestClick(); });
-    tappedChest = chest->shared_from_this();
 }
 
 void ZPHomePageManager::onTreasureChestClick() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/ZPGameUtils.h"
+#include "platform/events/Subscription.h"
 #include "platform/time/Timer.h"
 
 // The home page: the cat sliding in, the title letters spinning into place, and the treasure
@@ -31,7 +32,6 @@ private:
     // Once a second: the chest shows the gift when due, else the time left.
     void checkTreasureChestTimer();
 
-    // The chest that has onTreasureChestClick, and that handler.
-    std::weak_ptr<platform::DisplayObject> tappedChest;
-    platform::ListenerId chestTapListener = 0;
+    // The chest's onTreasureChestClick.
+    platform::Subscription chestTapListener;
 };

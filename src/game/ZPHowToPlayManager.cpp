@@ -101,7 +101,7 @@ void ZPHowToPlayManager::onPageFrameChanged(int pageIndex) {
     bPlayNow->setPosition(PLAY_NOW_X, PLAY_NOW_Y);
     menu->addChild(bPlayNow);
     std::weak_ptr<platform::DisplayObject> button = bPlayNow;
-    bPlayNow->addEventListener(platform::TouchEvent::TOUCH_TAP, [button](platform::Event&) {
+    bPlayNow->addLifetimeListener(platform::TouchEvent::TOUCH_TAP, [button](platform::Event&) {
         const auto tapped = button.lock();
         if (!tapped) return;
         if (tapped->parent()) tapped->parent()->removeChild(tapped.get());

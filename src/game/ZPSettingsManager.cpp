@@ -198,7 +198,7 @@ void ZPSettingsManager::initializeFingerprintControllerPositionOptions() {
             art->gotoAndStop(page);
             cell->zpSetContent(art);
         }
-        cell->addEventListener(platform::TouchEvent::TOUCH_TAP, [](platform::Event& event) {
+        cell->addLifetimeListener(platform::TouchEvent::TOUCH_TAP, [](platform::Event& event) {
             ZPSettingsManager::getInstance().onClickFingerprintCtrlPosition(
                 dynamic_cast<const platform::DisplayObject*>(event.target()));
         });

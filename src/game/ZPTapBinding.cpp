@@ -4,16 +4,11 @@
 
 void ZPTapBinding::bindOnce(platform::DisplayObject* control, std::function<void()> handler) {
     if (!control || control->hasEventListener(platform::TouchEvent::TOUCH_TAP)) return;
-    unbind();
-    control_ = control->weak_from_this();
     listener_ =
         control->addEventListener(platform::TouchEvent::TOUCH_TAP,
                                   [handler = std::move(handler)](platform::Event&) { handler(); });
 }
 
 void ZPTapBinding::unbind() {
-    if (const auto control = control_.lock()) {
-        control->removeEventListener(platform::TouchEvent::TOUCH_TAP, listener_);
-    }
-    control_.reset();
+    listener_.cancel();
 }

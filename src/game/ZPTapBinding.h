@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/events/EventDispatcher.h"
@@ -15,6 +14,5 @@ public:
     void unbind();
 
 private:
-    std::weak_ptr<platform::DisplayObject> control_;
-    platform::ListenerId listener_ = 0;
+    platform::Subscription listener_;
 };

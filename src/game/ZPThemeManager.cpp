@@ -177,7 +177,7 @@ void ZPThemeManager::refreshTextColorTheme() {
     }
 }
 
-platform::ListenerId ZPThemeManager::zpAddEventListener(
+platform::Subscription ZPThemeManager::zpAddEventListener(
     const std::string& eventKey, platform::EventDispatcher::Listener listener) {
     return dispatcher.addEventListener(eventKey, std::move(listener));
 }

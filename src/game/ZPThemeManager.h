@@ -63,8 +63,8 @@ public:
     // The top bar's texts and the info text take the theme's colour.
     void refreshTextColorTheme();
 
-    platform::ListenerId zpAddEventListener(const std::string& eventKey,
-                                            platform::EventDispatcher::Listener listener);
+    [[nodiscard]] platform::Subscription zpAddEventListener(
+        const std::string& eventKey, platform::EventDispatcher::Listener listener);
 
     int currentThemeIndex = ZP_THEME_DEFAULT;
     int currentHeroSkinIndex = ZP_HERO_SKIN_DEFAULT;

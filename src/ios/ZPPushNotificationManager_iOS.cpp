@@ -30,12 +30,13 @@ ZPPushNotificationManager_iOS::ZPPushNotificationManager_iOS() {
     remoteNotifier_ = std::make_unique<RemoteNotifier>();
     // The token arrives as a later event, so the listener set right after is in time.
     remoteNotifier_->subscribe(preferredStyles_);
-    remoteNotifier_->addTypedListener<RemoteNotificationEvent>(
+    // The notifier is this manager's own, so its listeners last as long as it does.
+    remoteNotifier_->addLifetimeListener<RemoteNotificationEvent>(
         RemoteNotificationEvent::TOKEN, [this](RemoteNotificationEvent& e) { onTokenReceived(e); });
-    remoteNotifier_->addTypedListener<RemoteNotificationEvent>(
+    remoteNotifier_->addLifetimeListener<RemoteNotificationEvent>(
         RemoteNotificationEvent::NOTIFICATION,
         [this](RemoteNotificationEvent& e) { onNotificationReceived(e); });
-    remoteNotifier_->addTypedListener<platform::StatusEvent>(
+    remoteNotifier_->addLifetimeListener<platform::StatusEvent>(
         platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
 }
 

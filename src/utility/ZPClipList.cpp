@@ -24,9 +24,10 @@ void ZPClipList::zpAddItem(const std::shared_ptr<platform::DisplayObject>& item,
     placeEndShapeAfterLastItem();
     if (ignoreClickEvent) return;
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    item->addEventListener(platform::TouchEvent::TOUCH_TAP, [self, this](platform::Event& event) {
-        if (self.lock()) onItemTapped(dynamic_cast<platform::DisplayObject*>(event.target()));
-    });
+    item->addLifetimeListener(
+        platform::TouchEvent::TOUCH_TAP, [self, this](platform::Event& event) {
+            if (self.lock()) onItemTapped(dynamic_cast<platform::DisplayObject*>(event.target()));
+        });
 }
 
 std::shared_ptr<platform::DisplayObject> ZPClipList::zpGetItemAtIndex(int index) const {

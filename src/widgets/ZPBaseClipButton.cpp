@@ -24,10 +24,10 @@ void ZPBaseClipButton::onCreated() {
     stopAll();
     setMouseChildren(false);
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    addEventListener(platform::TouchEvent::TOUCH_ROLL_OVER, [self, this](platform::Event&) {
+    addLifetimeListener(platform::TouchEvent::TOUCH_ROLL_OVER, [self, this](platform::Event&) {
         if (self.lock()) zpOnMouseEnter();
     });
-    addEventListener(platform::TouchEvent::TOUCH_ROLL_OUT, [self, this](platform::Event&) {
+    addLifetimeListener(platform::TouchEvent::TOUCH_ROLL_OUT, [self, this](platform::Event&) {
         if (self.lock()) zpOnMouseExit();
     });
 }

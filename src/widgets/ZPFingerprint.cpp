@@ -84,16 +84,15 @@ void ZPFingerprint::enableFinger(int index, bool enable) {
     Finger& finger = fingers_[index];
     if (finger.disabled) finger.disabled->setVisible(!enable);
     if (!finger.clip) return;
-    if (enable && !finger.tapListener) {
+    if (enable && !finger.tapListener.active()) {
         std::weak_ptr<platform::DisplayObject> self = weak_from_this();
         finger.tapListener = finger.clip->addEventListener(platform::TouchEvent::TOUCH_TAP,
                                                            [self, this, index](platform::Event&) {
                                                                if (self.lock())
                                                                    onFingerTapped(index);
                                                            });
-    } else if (!enable && finger.tapListener) {
-        finger.clip->removeEventListener(platform::TouchEvent::TOUCH_TAP, *finger.tapListener);
-        finger.tapListener.reset();
+    } else if (!enable) {
+        finger.tapListener.cancel();
     }
 }
 

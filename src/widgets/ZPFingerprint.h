@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "platform/display/Clip.h"
 #include "platform/display/Library.h"
@@ -76,7 +75,7 @@ private:
         int reloadSeconds = 0;
         bool reloadCompleted = true;
         std::shared_ptr<platform::Tween> reload;
-        std::optional<platform::ListenerId> tapListener;
+        platform::Subscription tapListener;
     };
 
     void setReloadDuration(int index, int seconds);

@@ -19,14 +19,14 @@ void ZPScroller::onCreated() {
     if (backArrow_) backArrow_->zpSetEnabled(false);
 
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    addTypedListener<platform::WheelEvent>(platform::WheelEvent::MOUSE_WHEEL,
-                                           [self, this](platform::WheelEvent& event) {
-                                               if (self.lock()) onWheel(event);
-                                           });
-    addTypedListener<platform::TouchEvent>(platform::TouchEvent::TOUCH_BEGIN,
-                                           [self, this](platform::TouchEvent& event) {
-                                               if (self.lock()) onTouchBegin(event);
-                                           });
+    addLifetimeListener<platform::WheelEvent>(platform::WheelEvent::MOUSE_WHEEL,
+                                              [self, this](platform::WheelEvent& event) {
+                                                  if (self.lock()) onWheel(event);
+                                              });
+    addLifetimeListener<platform::TouchEvent>(platform::TouchEvent::TOUCH_BEGIN,
+                                              [self, this](platform::TouchEvent& event) {
+                                                  if (self.lock()) onTouchBegin(event);
+                                              });
 }
 
 // The editor places a blank area where the view goes; the view takes its place and size and
@@ -46,10 +46,10 @@ void ZPScroller::takeOverPlaceholder() {
 void ZPScroller::bindArrow(ZPBaseClipButton* arrow, int direction) {
     if (!arrow) return;
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
-    arrow->addEventListener(platform::TouchEvent::TOUCH_BEGIN,
-                            [self, this, direction](platform::Event&) {
-                                if (self.lock()) press(direction, position());
-                            });
+    arrow->addLifetimeListener(platform::TouchEvent::TOUCH_BEGIN,
+                               [self, this, direction](platform::Event&) {
+                                   if (self.lock()) press(direction, position());
+                               });
 }
 
 void ZPScroller::zpSetContent(std::shared_ptr<platform::DisplayObject> content) {
@@ -141,7 +141,6 @@ void ZPScroller::onTouchBegin(platform::TouchEvent& event) {
     track.id = event.touchPointId();
     track.startAlong = alongAxis(event.stagePoint());
     track.startPosition = position();
-    track.root = top->weak_from_this();
     std::weak_ptr<platform::DisplayObject> self = weak_from_this();
     track.moveListener = top->addTypedListener<platform::TouchEvent>(
         platform::TouchEvent::TOUCH_MOVE, [self, this](platform::TouchEvent& moved) {
@@ -153,7 +152,7 @@ void ZPScroller::onTouchBegin(platform::TouchEvent& event) {
                 stopTrackingTouch();
             }
         });
-    track_ = track;
+    track_ = std::move(track);
 }
 
 void ZPScroller::onDragMove(platform::TouchEvent& event) {
@@ -172,11 +171,6 @@ void ZPScroller::onDragMove(platform::TouchEvent& event) {
 }
 
 void ZPScroller::stopTrackingTouch() {
-    if (!track_) return;
-    if (const auto top = track_->root.lock()) {
-        top->removeEventListener(platform::TouchEvent::TOUCH_MOVE, track_->moveListener);
-        top->removeEventListener(platform::TouchEvent::TOUCH_END, track_->endListener);
-    }
     track_.reset();
 }
 

@@ -74,9 +74,8 @@ private:
         double startAlong = 0;
         double startPosition = 0;
         bool dragging = false;
-        std::weak_ptr<platform::DisplayObject> root;
-        platform::ListenerId moveListener = 0;
-        platform::ListenerId endListener = 0;
+        platform::Subscription moveListener;
+        platform::Subscription endListener;
     };
     std::optional<TouchTrack> track_;
 };

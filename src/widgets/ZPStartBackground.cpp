@@ -15,6 +15,7 @@ void ZPStartBackground::advanceFrame() {
 void ZPStartBackground::showChosenTheme() {
     if (!ZPGlobal::exists()) return;
     asked_ = true;
+    refreshFrames();
     gotoAndStop(ZPThemeManager::getInstance(ZPGlobal::getInstance().mainTimeLine)
                     .getStaticStartBackgroundFrameIndex());
 }

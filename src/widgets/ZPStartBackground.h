@@ -13,6 +13,10 @@ public:
     void onCreated() override;
     void advanceFrame() override;
 
+protected:
+    // Until it has asked.
+    bool needsFrames() const override { return Clip::needsFrames() || !asked_; }
+
 private:
     void showChosenTheme();
     bool asked_ = false;

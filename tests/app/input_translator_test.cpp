@@ -121,7 +121,7 @@ public:
         for (const char* type :
              {TouchEvent::TOUCH_OVER, TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE,
               TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP, TouchEvent::TOUCH_OUT}) {
-            root->addEventListener(type, [this](Event& e) {
+            root->addLifetimeListener(type, [this](Event& e) {
                 const auto& touch = static_cast<TouchEvent&>(e);
                 // Over and out are the router's own matter, primary or not.
                 const bool overOrOut =
@@ -131,7 +131,7 @@ public:
                               " " + at(touch.stageX(), touch.stageY()));
             });
         }
-        root->addEventListener(WheelEvent::MOUSE_WHEEL, [this](Event& e) {
+        root->addLifetimeListener(WheelEvent::MOUSE_WHEEL, [this](Event& e) {
             const auto& turn = static_cast<WheelEvent&>(e);
             std::ostringstream line;
             line << e.type() << " " << turn.deltaY() << " " << nameOf(e) << " "
@@ -139,12 +139,12 @@ public:
             log.push_back(line.str());
         });
         for (const char* type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP}) {
-            application.addEventListener(type, [this](Event& e) {
+            application.addLifetimeListener(type, [this](Event& e) {
                 log.push_back(e.type() + " " + static_cast<KeyboardEvent&>(e).key());
             });
         }
         for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE}) {
-            application.addEventListener(type, [this](Event& e) { log.push_back(e.type()); });
+            application.addLifetimeListener(type, [this](Event& e) { log.push_back(e.type()); });
         }
         input.setWindowSize(windowWidth, windowHeight);
     }

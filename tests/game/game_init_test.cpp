@@ -179,7 +179,7 @@ TEST_F(GameInit, WiredHandlersReachTheRunAndABoundControlKeepsItsOwn) {
     auto* resume = control("pauseMenu", "btnPauseMenuResumeGame");
     ASSERT_TRUE(resume);
     int ownClicks = 0;
-    resume->addEventListener(TouchEvent::CLICK, [&ownClicks](platform::Event&) { ++ownClicks; });
+    resume->addLifetimeListener(TouchEvent::CLICK, [&ownClicks](platform::Event&) { ++ownClicks; });
     stage.initGame();
     ZPGlobal& global = stage.global();
     global.playerIsPlaying = true;

@@ -70,8 +70,8 @@ protected:
                                   GameCenterManager::ACHIEVEMENT_REPORTED_SUCCESSFULLY,
                                   GameCenterManager::ACHIEVEMENTS_LOADED_SUCCESSFULLY,
                                   GameCenterManager::FRIENDLIST_LOADED_SUCCESSFULLY}) {
-            manager->addEventListener(event,
-                                      [this](platform::Event& e) { events.push_back(e.type()); });
+            manager->addLifetimeListener(
+                event, [this](platform::Event& e) { events.push_back(e.type()); });
         }
         return manager;
     }

@@ -38,8 +38,8 @@ protected:
         };
         ZPGoogleAnalytics::getInstance("UA-1");
         takeCalls(stage.runtime().native());
-        stage.global().addEventListener(MyConstants::ON_MENU_PAGE_CHANGED,
-                                        [this](platform::Event&) { ++pageChanges; });
+        stage.global().addLifetimeListener(MyConstants::ON_MENU_PAGE_CHANGED,
+                                           [this](platform::Event&) { ++pageChanges; });
         stage.frames(1);
     }
     ~MenuPages() override { ZPGoogleAnalytics::resetForTests(); }

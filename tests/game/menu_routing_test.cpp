@@ -29,8 +29,8 @@ protected:
         ZPUtilityMobile::resetForTests();
         registerScriptedHalf(s.runtime().native(), ZPUtilityMobile::EXTENSION_ID);
         if (!s.ready()) return;
-        menu()->addEventListener(platform::TouchEvent::TOUCH_TAP,
-                                 [](platform::Event& e) { ZPGameEvents::onMessTouched(e); });
+        menu()->addLifetimeListener(platform::TouchEvent::TOUCH_TAP,
+                                    [](platform::Event& e) { ZPGameEvents::onMessTouched(e); });
         s.runtime().native().takeCallLog();
     }
     ~MenuRouting() override { ZPUtilityMobile::resetForTests(); }
@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, ScorePanel,
 TEST_F(MenuRouting, TheScorePanelIsFilledAgainWhenPageTwoIsEnteredAgain) {
     ASSERT_TRUE(s.ready());
     ZPGlobal& g = s.global();
-    g.addEventListener(MyConstants::ON_MENU_PAGE_CHANGED,
-                       [](platform::Event&) { ZPGameEvents::onGameMenuFramePageChanged(); });
+    g.addLifetimeListener(MyConstants::ON_MENU_PAGE_CHANGED,
+                          [](platform::Event&) { ZPGameEvents::onGameMenuFramePageChanged(); });
     auto score = [this] {
         return menu()
             ->child<platform::Clip>("scorePanel")

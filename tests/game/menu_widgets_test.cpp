@@ -427,8 +427,8 @@ protected:
         auto holder = std::make_shared<DisplayObjectContainer>();
         holder->addChild(button);
         holder->setPosition(100, 100);
-        holder->addEventListener(platform::TouchEvent::TOUCH_TAP,
-                                 [this](platform::Event&) { ++taps; });
+        holder->addLifetimeListener(platform::TouchEvent::TOUCH_TAP,
+                                    [this](platform::Event&) { ++taps; });
         content->addChild(holder);
         scroller->zpSetContent(content);
         scroller->msScrollStep = 200;

@@ -18,20 +18,14 @@ public:
     BroadcastLog() {
         for (const char* name :
              {MyConstants::APPLICATION_ACTIVATED, MyConstants::APPLICATION_DEACTIVATED}) {
-            ids_.push_back(MyEventBroadcuster::instance().addEventListener(
+            listeners_.push_back(MyEventBroadcuster::instance().addEventListener(
                 name, [this](platform::Event& e) { events.push_back(e.type()); }));
         }
-    }
-    ~BroadcastLog() {
-        MyEventBroadcuster::instance().removeEventListener(MyConstants::APPLICATION_ACTIVATED,
-                                                           ids_[0]);
-        MyEventBroadcuster::instance().removeEventListener(MyConstants::APPLICATION_DEACTIVATED,
-                                                           ids_[1]);
     }
     std::vector<std::string> events;
 
 private:
-    std::vector<platform::ListenerId> ids_;
+    std::vector<platform::Subscription> listeners_;
 };
 
 struct Background {
@@ -90,7 +84,7 @@ TEST(NativeApplicationManager, OnlyTheBackKeyQuits) {
     ZPGlobal::createWithStoreOnlyForTests();
     NativeApplicationManager::instance(runtime.stage());
     // Even a listener that keeps the key from its default action cannot stop the back key.
-    runtime.application().addTypedListener<platform::KeyboardEvent>(
+    runtime.application().addLifetimeListener<platform::KeyboardEvent>(
         platform::KeyboardEvent::KEY_DOWN,
         [](platform::KeyboardEvent& key) { key.preventDefault(); });
     runtime.application().keyDown("escape");

@@ -19,14 +19,14 @@ using Ext = RemoteNotifier::Extension;
 class RemoteNotifierTest : public ::testing::Test {
 protected:
     RemoteNotifierTest() : half(registerScriptedHalf(registry, Ext::ID)), notifier(registry) {
-        notifier.addTypedListener<RemoteNotificationEvent>(
+        notifier.addLifetimeListener<RemoteNotificationEvent>(
             RemoteNotificationEvent::TOKEN,
             [this](RemoteNotificationEvent& e) { seen.push_back("token " + e.tokenId()); });
-        notifier.addTypedListener<RemoteNotificationEvent>(
+        notifier.addLifetimeListener<RemoteNotificationEvent>(
             RemoteNotificationEvent::NOTIFICATION, [this](RemoteNotificationEvent& e) {
                 seen.push_back("notification " + e.data().dump());
             });
-        notifier.addTypedListener<platform::StatusEvent>(
+        notifier.addLifetimeListener<platform::StatusEvent>(
             platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) {
                 seen.push_back("status " + e.code() + "/" + e.level());
             });

@@ -282,10 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ThemeStage, WithoutAnInstallationIdNothingIsStoredOrRaised) {
     ZPGlobal::getInstance().sharedGameObj->data().erase("inst_id");
     int events = 0;
-    manager().zpAddEventListener(MyConstants::ON_THEME_CHANGED,
-                                 [&](platform::Event&) { ++events; });
-    manager().zpAddEventListener(MyConstants::ON_HERO_SKIN_CHANGED,
-                                 [&](platform::Event&) { ++events; });
+    const platform::Subscription themeHeard = manager().zpAddEventListener(
+        MyConstants::ON_THEME_CHANGED, [&](platform::Event&) { ++events; });
+    const platform::Subscription skinHeard = manager().zpAddEventListener(
+        MyConstants::ON_HERO_SKIN_CHANGED, [&](platform::Event&) { ++events; });
     EXPECT_FALSE(manager().setThemeIndex(ZPThemeManager::ZP_THEME_SEA));
     EXPECT_FALSE(manager().setHeroSkinIndex(ZPThemeManager::ZP_HERO_SKIN_SPACE));
     EXPECT_EQ(events, 0);
@@ -296,12 +296,14 @@ TEST_F(ThemeStage, WithoutAnInstallationIdNothingIsStoredOrRaised) {
 
 TEST_F(ThemeStage, EverySuccessfulSetRaisesItsEventBeforeReturning) {
     std::vector<std::string> seen;
-    manager().zpAddEventListener(MyConstants::ON_THEME_CHANGED, [&](platform::Event& e) {
-        seen.push_back(e.type() + " " + std::to_string(manager().getThemeIndex()));
-    });
-    manager().zpAddEventListener(MyConstants::ON_HERO_SKIN_CHANGED, [&](platform::Event& e) {
-        seen.push_back(e.type() + " " + std::to_string(manager().getHeroSkinIndex()));
-    });
+    const platform::Subscription themeHeard =
+        manager().zpAddEventListener(MyConstants::ON_THEME_CHANGED, [&](platform::Event& e) {
+            seen.push_back(e.type() + " " + std::to_string(manager().getThemeIndex()));
+        });
+    const platform::Subscription skinHeard =
+        manager().zpAddEventListener(MyConstants::ON_HERO_SKIN_CHANGED, [&](platform::Event& e) {
+            seen.push_back(e.type() + " " + std::to_string(manager().getHeroSkinIndex()));
+        });
     ASSERT_TRUE(manager().setThemeIndex(2));
     const std::string firstText = storedEntry("zp_thm_ix");
     ASSERT_TRUE(manager().setThemeIndex(2));  // the same theme again: written and raised again

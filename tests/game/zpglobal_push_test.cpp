@@ -76,8 +76,8 @@ json startAndSync(const PushRun& run) {
 
     ZPGlobal& global = ZPGlobal::getInstance();
     // Marks the end of the sync in the log, among the lines of what follows it.
-    global.addEventListener(MyConstants::ON_PARSE_INSTALLATION_SYNC_FINISHED,
-                            [](platform::Event&) { platform::log("test: sync finished"); });
+    global.addLifetimeListener(MyConstants::ON_PARSE_INSTALLATION_SYNC_FINISHED,
+                               [](platform::Event&) { platform::log("test: sync finished"); });
     settle(runtime);
 
     json requests = json::array();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/display/Clip.h"
 #include "platform/display/DrawnArt.h"
@@ -198,7 +201,7 @@ TEST_F(ClipPages, NestedAnimationsPlayByThemselvesAndStopAllStopsThem) {
     inner->addChild(once);
     holder->addChild(inner);
     int completions = 0;
-    once->addEventListener(Clip::ANIMATION_COMPLETE, [&](Event&) { ++completions; });
+    once->addLifetimeListener(Clip::ANIMATION_COMPLETE, [&](Event&) { ++completions; });
 
     int seen[4];
     for (int f = 0; f < 4; ++f) {
@@ -219,6 +222,97 @@ TEST_F(ClipPages, NestedAnimationsPlayByThemselvesAndStopAllStopsThem) {
     wrapper->stopAll();
     EXPECT_FALSE(spin->isPlaying());
     EXPECT_FALSE(once->isPlaying());
+}
+
+namespace {
+
+// A container that counts the frames that reach it.
+struct CountingContainer : DisplayObjectContainer {
+    int frames = 0;
+    void advanceFrame() override {
+        ++frames;
+        DisplayObjectContainer::advanceFrame();
+    }
+};
+
+// An object that animates by itself and runs a step at each of its frames.
+struct Stepper : DisplayObject {
+    explicit Stepper(std::function<void()> onFrame) : step(std::move(onFrame)) { refreshFrames(); }
+    void advanceFrame() override { step(); }
+    bool needsFrames() const override { return true; }
+    std::function<void()> step;
+};
+
+}  // namespace
+
+TEST_F(ClipPages, AFrameReachesEveryPlayingClipThroughTheBranchesAboveItOnly) {
+    auto root = std::make_shared<CountingContainer>();
+    auto left = std::make_shared<CountingContainer>();
+    auto hidden = std::make_shared<CountingContainer>();
+    auto right = std::make_shared<CountingContainer>();
+    hidden->setVisible(false);
+    root->addChild(left);
+    left->addChild(hidden);
+    root->addChild(right);
+    auto spin = library.createAs<Clip>("Spin");
+    hidden->addChild(spin);  // under a hidden parent it still plays
+    auto still = library.createAs<Clip>("Menu");
+    right->addChild(still);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int leftFrames, rightFrames;
+        bool spinMoves;
+    };
+    const Step steps[] = {
+        {"as built, under a hidden parent", [] {}, 1, 0, true},
+        {"moved under the other branch", [&] { right->addChild(spin); }, 0, 1, true},
+        {"stopped", [&] { spin->stop(); }, 0, 0, false},
+        {"playing again", [&] { spin->play(); }, 0, 1, true},
+        {"taken off while a stopped clip starts",
+         [&] {
+             still->play();
+             right->removeChild(spin.get());
+         },
+         0, 1, false},
+        {"the playing one taken off too", [&] { right->removeChildren(); }, 0, 0, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        left->frames = right->frames = 0;
+        const int page = spin->currentPage();
+        root->advanceFrame();
+        EXPECT_EQ(left->frames, step.leftFrames) << step.what;
+        EXPECT_EQ(right->frames, step.rightFrames) << step.what;
+        EXPECT_EQ(spin->currentPage() != page, step.spinMoves) << step.what;
+    }
+}
+
+TEST_F(ClipPages, ChildrenChangedDuringAFrameDoNotChangeThatFramesWalk) {
+    auto holder = std::make_shared<DisplayObjectContainer>();
+    auto early = library.createAs<Clip>("Spin");
+    auto late = library.createAs<Clip>("Spin");
+    auto added = library.createAs<Clip>("Spin");
+    std::vector<std::string> order;
+    auto changer = std::make_shared<Stepper>([&] {
+        order.push_back("changer");
+        holder->removeChild(late.get());
+        holder->setChildIndex(early.get(), 0);
+        holder->addChildAt(added, 0);
+    });
+    holder->addChild(changer);
+    holder->addChild(early);
+    holder->addChild(late);
+    holder->advanceFrame();
+    // The walk went on over the list as it began: the removed clip still moved, the added one
+    // waits for the next frame.
+    EXPECT_EQ(order, std::vector<std::string>{"changer"});
+    EXPECT_EQ(early->currentPage(), 2);
+    EXPECT_EQ(late->currentPage(), 2);
+    EXPECT_EQ(added->currentPage(), 1);
+    EXPECT_EQ(holder->getChildIndex(added.get()), 0);
+    EXPECT_EQ(holder->numChildren(), 3);
 }
 
 namespace {

@@ -69,7 +69,7 @@ protected:
 
     // Collects every status the context receives as "id:code/level" in received_.
     void listen(ExtensionContext& context) {
-        context.addTypedListener<StatusEvent>(
+        context.addLifetimeListener<StatusEvent>(
             StatusEvent::STATUS, [this, &context](StatusEvent& e) {
                 received_.push_back(context.extensionId() + ":" + e.code() + "/" + e.level());
             });
@@ -175,7 +175,7 @@ TEST_F(NativeExtensionTest, StatusFromWorkerThreadsArrivesOnTheDeliveringThread)
     std::vector<std::vector<int>> seenPerWorker(kWorkers);
     bool allOnThisThread = true;
     const std::thread::id gameThread = std::this_thread::get_id();
-    context->addTypedListener<StatusEvent>(StatusEvent::STATUS, [&](StatusEvent& e) {
+    context->addLifetimeListener<StatusEvent>(StatusEvent::STATUS, [&](StatusEvent& e) {
         allOnThisThread = allOnThisThread && std::this_thread::get_id() == gameThread;
         seenPerWorker[std::stoi(e.level())].push_back(std::stoi(e.code()));
     });
@@ -238,7 +238,7 @@ TEST_F(NativeExtensionTest, DisposeFromAListenerDropsTheRestOfThatContextsReport
     std::shared_ptr<ExtensionContext> b = open("com.zp.B");
     listen(*a);
     listen(*b);
-    a->addEventListener(StatusEvent::STATUS, [&](Event&) { a->dispose(); });
+    a->addLifetimeListener(StatusEvent::STATUS, [&](Event&) { a->dispose(); });
 
     a->call("emit", {"A1", "info"});
     b->call("emit", {"B1", "info"});
@@ -252,7 +252,7 @@ TEST_F(NativeExtensionTest, ReportsEmittedDuringDeliveryWaitForTheNextDelivery) 
     std::shared_ptr<ExtensionContext> context = open("com.zp.Echo");
     listen(*context);
     // "ping" answers with "pong", and every "pong" with another: an endless chain.
-    context->addTypedListener<StatusEvent>(StatusEvent::STATUS, [&](StatusEvent& e) {
+    context->addLifetimeListener<StatusEvent>(StatusEvent::STATUS, [&](StatusEvent& e) {
         if (e.code() == "ping" || e.code() == "pong") context->call("emit", {"pong", "info"});
         if (e.code() == "ping") registry_.deliverQueued();
     });

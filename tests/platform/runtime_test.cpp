@@ -52,7 +52,7 @@ TEST_F(RuntimeLoop, OrderWithinAFrameAndTimersInBetween) {
     auto target = std::make_shared<Clip>();
     root->addChild(target);
     bool tweenStarted = false;
-    root->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+    root->addLifetimeListener(Event::ENTER_FRAME, [&](Event&) {
         order.push_back("frame x=" + std::to_string(std::lround(target->x())));
         if (!tweenStarted) {
             tweenStarted = true;
@@ -92,7 +92,7 @@ namespace {
 class RuntimeRealTime : public ::testing::Test {
 protected:
     RuntimeRealTime() : runtime(options()) {
-        runtime.stage().root()->addEventListener(Event::ENTER_FRAME, [this](Event&) {
+        runtime.stage().root()->addLifetimeListener(Event::ENTER_FRAME, [this](Event&) {
             frameTimes.push_back(clock->nowMs());
             order.push_back("frame@" + std::to_string(std::lround(clock->nowMs())));
         });

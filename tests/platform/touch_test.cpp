@@ -35,7 +35,7 @@ struct Recorder {
              {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP,
               TouchEvent::CLICK, TouchEvent::TOUCH_OVER, TouchEvent::TOUCH_OUT,
               TouchEvent::TOUCH_ROLL_OVER, TouchEvent::TOUCH_ROLL_OUT, TouchEvent::TOUCH_MOVE}) {
-            node.addEventListener(type, [this, &node, type](Event& e) {
+            node.addLifetimeListener(type, [this, &node, type](Event& e) {
                 if (e.currentTarget() == &node)
                     log.push_back(std::string(type) + "@" + node.name());
             });
@@ -134,9 +134,9 @@ TEST_F(Touches, RollEventsOnlyForContainersEnteredOrLeft) {
 TEST_F(Touches, IndependentTouchPoints) {
     TouchRouter router(root);
     int taps = 0;
-    a->addEventListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++taps; });
+    a->addLifetimeListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++taps; });
     int bTaps = 0;
-    b->addEventListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++bTaps; });
+    b->addLifetimeListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++bTaps; });
     router.touchBegin(1, {10, 10}, true);    // one finger held on a
     router.touchBegin(2, {120, 10}, false);  // another taps b meanwhile
     router.touchEnd(2, {120, 10}, false);
@@ -149,9 +149,9 @@ TEST_F(Touches, IndependentTouchPoints) {
 TEST_F(Touches, ACancelledTapLiftsWithoutATapAndTheNextTouchTapsAgain) {
     TouchRouter router(root);
     int taps = 0;
-    a->addEventListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++taps; });
+    a->addLifetimeListener(TouchEvent::TOUCH_TAP, [&](Event&) { ++taps; });
     int ends = 0;
-    a->addEventListener(TouchEvent::TOUCH_END, [&](Event&) { ++ends; });
+    a->addLifetimeListener(TouchEvent::TOUCH_END, [&](Event&) { ++ends; });
     router.touchBegin(0, {10, 10}, true);
     router.touchMove(0, {10, 30}, true);
     router.cancelTap(0);  // a widget took the move as a drag
@@ -170,7 +170,7 @@ TEST_F(Touches, TheWheelBubblesFromTheObjectUnderThePointer) {
     for (auto* node :
          {static_cast<DisplayObject*>(b.get()), static_cast<DisplayObject*>(panel.get()),
           static_cast<DisplayObject*>(a.get())}) {
-        node->addEventListener(WheelEvent::MOUSE_WHEEL, [&seen, node](Event& e) {
+        node->addLifetimeListener(WheelEvent::MOUSE_WHEEL, [&seen, node](Event& e) {
             auto& wheel = static_cast<WheelEvent&>(e);
             seen.push_back(node->name() + " " + std::to_string(wheel.deltaY()) + " " +
                            std::to_string(int(wheel.stageY())));

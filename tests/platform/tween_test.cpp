@@ -94,6 +94,19 @@ TEST_F(TweenTest, TweensSeveralPropertiesAndIgnoresOnesTheTargetLacks) {
     EXPECT_DOUBLE_EQ(sprite->scaleY, 2);
 }
 
+TEST(TweenLifetime, AnUnfinishedTweenWhoseCompletionHoldsItsTargetGoesWithTheTweener) {
+    std::weak_ptr<FakeSprite> watch;
+    {
+        Tweener tweener;
+        auto sprite = std::make_shared<FakeSprite>();
+        watch = sprite;
+        TweenOptions options;
+        options.onComplete = [sprite] { sprite->x = 0; };
+        tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    }
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST(TweenTiming, AtSixtyFramesASecondTweensEndOnTheirLastFrame) {
     // Sums of 1000/60 drift below the exact time for these starts and lengths.
     struct Case {
@@ -342,15 +355,22 @@ TEST_F(TweenTest, DestroyedTargetDropsItsTweens) {
     bool completed = false;
     TweenOptions options;
     options.onComplete = [&] { completed = true; };
-    tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    const auto running = tweener.to(sprite, 1, {{TweenProperty::X, 100}}, options);
+    TweenOptions delayedOptions;
+    delayedOptions.delaySeconds = 5;
+    const auto delayed = tweener.to(sprite, 1, {{TweenProperty::Y, 100}}, delayedOptions);
     advanceTo(100);
-    const Tweenable* gone = sprite.get();
 
     sprite.reset();
+    // Ended with it, not at the next advance.
+    EXPECT_TRUE(running->finished());
+    EXPECT_TRUE(delayed->finished());
     advanceTo(2000);
 
     EXPECT_FALSE(completed);
-    EXPECT_FALSE(tweener.isTweening(gone));
+    // A new target, perhaps at the same address, starts with no tweens.
+    sprite = std::make_shared<FakeSprite>();
+    EXPECT_FALSE(tweener.isTweening(sprite.get()));
 }
 
 TEST_F(TweenTest, TweenMadeAfterAnAdvanceFirstMovesOnTheNext) {

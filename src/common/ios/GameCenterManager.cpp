@@ -28,18 +28,13 @@ void GameCenterManager::resetForTests() {
     instance_ = nullptr;
 }
 
-GameCenterManager::~GameCenterManager() {
-    if (broadcaster_)
-        broadcaster_->removeEventListener(MyConstants::GC_ICON_CLICKED, iconClickedListener_);
-}
-
 GameCenterManager::GameCenterManager(platform::NativeRegistry& registry,
                                      platform::EventDispatcher& broadcaster,
                                      const std::string& leaderboard_name,
                                      bool showLeaderboardWhenScoreUpdate)
     : LEADERBOARD_NAME(leaderboard_name), context_(registry.createContext(Ext::ID)) {
     if (context_) {
-        context_->addTypedListener<platform::StatusEvent>(
+        statusListener_ = context_->addTypedListener<platform::StatusEvent>(
             platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
     }
     json supported = context_ ? context_->call(Ext::IS_SUPPORTED) : json();
@@ -50,7 +45,6 @@ GameCenterManager::GameCenterManager(platform::NativeRegistry& registry,
     SHOW_LEADERBOARD_AFTER_SCORE_UPLOADED = showLeaderboardWhenScoreUpdate;
     request(Ext::INIT);
     authenticate();
-    broadcaster_ = &broadcaster;
     iconClickedListener_ = broadcaster.addEventListener(
         MyConstants::GC_ICON_CLICKED, [this](platform::Event&) { showLeaderboard(); });
 }

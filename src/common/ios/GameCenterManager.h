@@ -78,7 +78,6 @@ public:
     // Listens for "GC_ICON_CLICKED" on the broadcaster when Game Center is supported.
     GameCenterManager(platform::NativeRegistry& registry, platform::EventDispatcher& broadcaster,
                       const std::string& leaderboard_name, bool showLeaderboardWhenScoreUpdate);
-    ~GameCenterManager() override;
     GameCenterManager(const GameCenterManager&) = delete;
     GameCenterManager& operator=(const GameCenterManager&) = delete;
 
@@ -118,6 +117,6 @@ private:
 
     std::shared_ptr<platform::ExtensionContext> context_;
     std::map<std::string, OutcomeHandler> outcomeHandlers_;
-    platform::EventDispatcher* broadcaster_ = nullptr;
-    platform::ListenerId iconClickedListener_ = 0;
+    platform::Subscription statusListener_;
+    platform::Subscription iconClickedListener_;
 };

@@ -13,7 +13,7 @@ RemoteNotifier::RemoteNotifier() : RemoteNotifier(platform::Runtime::current().n
 RemoteNotifier::RemoteNotifier(platform::NativeRegistry& registry)
     : context_(registry.createContext(Extension::ID)) {
     if (!context_) return;
-    context_->addTypedListener<platform::StatusEvent>(
+    statusListener_ = context_->addTypedListener<platform::StatusEvent>(
         platform::StatusEvent::STATUS, [this](platform::StatusEvent& e) { onStatus(e); });
 }
 

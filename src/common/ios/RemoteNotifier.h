@@ -41,4 +41,5 @@ private:
     void onStatus(const platform::StatusEvent& event);
 
     std::shared_ptr<platform::ExtensionContext> context_;
+    platform::Subscription statusListener_;
 };

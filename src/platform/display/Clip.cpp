@@ -25,11 +25,11 @@ void Clip::applyDefinition(std::shared_ptr<const ClipDefinition> definition, Lib
     placed_.assign(definition_->placements.size(), {});
     currentPage_ = 0;
     enterPage(1);
-    playing_ = definition_->autoPlay && definition_->pageCount > 1;
+    setPlaying(definition_->autoPlay && definition_->pageCount > 1);
 }
 
 void Clip::gotoAndStop(int page) {
-    playing_ = false;
+    setPlaying(false);
     enterPage(page);
 }
 
@@ -61,7 +61,7 @@ void Clip::advanceFrame() {
         } else if (loops()) {
             enterPage(1);
         } else {
-            playing_ = false;
+            setPlaying(false);
             Event done(ANIMATION_COMPLETE);
             auto keepAlive = shared_from_this();
             dispatchEvent(done);

@@ -30,15 +30,22 @@ public:
     // Shows a page and stays there. Out-of-range pages are clamped.
     void gotoAndStop(int page);
     void gotoAndPlay(int page);
-    void play() { playing_ = totalPages() > 1; }
-    void stop() { playing_ = false; }
+    void play() { setPlaying(totalPages() > 1); }
+    void stop() { setPlaying(false); }
     // Stops this clip and every clip nested in it.
     void stopAll();
     bool loops() const { return definition_ ? definition_->loop : true; }
 
     void advanceFrame() override;
 
+protected:
+    bool needsFrames() const override { return playing_; }
+
 private:
+    void setPlaying(bool playing) {
+        playing_ = playing;
+        refreshFrames();
+    }
     void enterPage(int page);
     std::shared_ptr<DisplayObject> instantiate(const Placement& placement) const;
     int insertionIndexFor(std::size_t placementIndex) const;

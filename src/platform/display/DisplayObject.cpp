@@ -167,6 +167,17 @@ void DisplayObject::tweenSet(TweenProperty property, double value) {
     }
 }
 
+void DisplayObject::refreshFrames() {
+    const bool needs = needsFrames();
+    if (needs == framedSelf_) return;
+    framedSelf_ = needs;
+    if (parent_) parent_->addFramedBelow(needs ? 1 : -1);
+}
+
+void DisplayObject::addFramedBelow(int delta) {
+    for (DisplayObject* node = this; node; node = node->parent_) node->framedBelow_ += delta;
+}
+
 std::vector<std::shared_ptr<EventDispatcher>> DisplayObject::bubblePath() {
     std::vector<std::shared_ptr<EventDispatcher>> path;
     for (DisplayObject* p = parent_; p; p = p->parent_) path.push_back(p->shared_from_this());

@@ -88,7 +88,8 @@ public:
     // A point in this object's space that lands on its own content.
     virtual bool hitTestLocal(Point local) const;
 
-    // Called once per frame for objects that animate by themselves.
+    // Called once per frame for objects that animate by themselves: those whose needsFrames()
+    // says so, and the containers above them. A frame's walk skips every other subtree.
     virtual void advanceFrame() {}
 
     bool tweenGet(TweenProperty property, double& value) const override;
@@ -97,9 +98,18 @@ public:
 protected:
     std::vector<std::shared_ptr<EventDispatcher>> bubblePath() override;
 
+    // True while this object animates by itself. A class that overrides it calls refreshFrames()
+    // whenever the answer may have changed (and once it can first be true).
+    virtual bool needsFrames() const { return false; }
+    void refreshFrames();
+
 private:
     friend class DisplayObjectContainer;
     void markTransformDirty() { matrixDirty_ = true; }
+    // This object and those below it that need frames.
+    int framedCount() const { return (framedSelf_ ? 1 : 0) + framedBelow_; }
+    // Adds to the count below this object and below each of its ancestors.
+    void addFramedBelow(int delta);
 
     std::string name_;
     std::string className_;
@@ -109,6 +119,8 @@ private:
     bool mouseEnabled_ = true;
     std::weak_ptr<DisplayObject> mask_;
     int maskedCount_ = 0;
+    bool framedSelf_ = false;
+    int framedBelow_ = 0;
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;
 };

@@ -25,7 +25,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(std::shared_ptr<DisplayObject>
     if (child->parent_) child->parent_->removeChild(child.get());
     index = std::clamp(index, 0, numChildren());
     child->parent_ = this;
+    addFramedBelow(child->framedCount());
     DisplayObject* raw = child.get();
+    keepWalksIntact();
     children_.insert(children_.begin() + index, std::move(child));
     return raw;
 }
@@ -37,22 +39,27 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
     if (index < 0 || index >= numChildren()) return nullptr;
+    keepWalksIntact();
     std::shared_ptr<DisplayObject> removed = std::move(children_[index]);
     children_.erase(children_.begin() + index);
     removed->parent_ = nullptr;
+    addFramedBelow(-removed->framedCount());
     return removed;
 }
 
 void DisplayObjectContainer::removeChildren() {
+    keepWalksIntact();
     auto old = std::move(children_);
     children_.clear();
     for (auto& c : old) c->parent_ = nullptr;
+    addFramedBelow(-framedBelow_);
 }
 
 bool DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     int from = getChildIndex(child);
     if (from < 0) return false;
     index = std::clamp(index, 0, numChildren() - 1);
+    keepWalksIntact();
     auto moving = std::move(children_[from]);
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, std::move(moving));
@@ -111,9 +118,25 @@ bool DisplayObjectContainer::hitTestLocal(Point local) const {
 }
 
 void DisplayObjectContainer::advanceFrame() {
-    // A child's frame may change this list (a clip entering a page), so walk a snapshot.
-    auto snapshot = children_;
-    for (auto& c : snapshot) c->advanceFrame();
+    if (framedBelow_ == 0) return;
+    // A child's frame may change this list (a clip entering a page, an effect leaving).
+    ChildWalk walk;
+    walk.outer = walk_;
+    walk_ = &walk;
+    const std::size_t end = children_.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        DisplayObject& child = walk.copied ? *walk.began[i] : *children_[i];
+        if (child.framedCount() > 0) child.advanceFrame();
+    }
+    walk_ = walk.outer;
+}
+
+void DisplayObjectContainer::keepWalksIntact() {
+    for (ChildWalk* walk = walk_; walk; walk = walk->outer) {
+        if (walk->copied) continue;
+        walk->began = children_;
+        walk->copied = true;
+    }
 }
 
 }  // namespace platform

@@ -45,8 +45,20 @@ public:
     void advanceFrame() override;
 
 private:
+    // A frame's walk over the children. It walks the list in place and copies it only when the
+    // list changes under it, going on over the list as it began (the rule of SweptList.h).
+    struct ChildWalk {
+        std::vector<std::shared_ptr<DisplayObject>> began;
+        bool copied = false;
+        ChildWalk* outer = nullptr;
+    };
+    // Called before every change of children_.
+    void keepWalksIntact();
+
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool mouseChildren_ = true;
+    // The innermost walk running over children_, if any.
+    ChildWalk* walk_ = nullptr;
 };
 
 }  // namespace platform

@@ -4,13 +4,13 @@ namespace platform {
 
 std::shared_ptr<Timer> TimerManager::create(double delayMs, int repeatCount) {
     std::shared_ptr<Timer> timer(new Timer(*this, delayMs, repeatCount));
-    timers_.push_back(timer);
+    timers_.add(timer);
     return timer;
 }
 
 std::shared_ptr<Timer> TimerManager::earliestRunning() const {
     std::shared_ptr<Timer> earliest;
-    for (const auto& weak : timers_) {
+    for (const auto& weak : timers_.entries()) {
         auto timer = weak.lock();
         if (!timer || !timer->running_) {
             continue;
@@ -35,7 +35,7 @@ void TimerManager::fireDue(double untilMs) {
         timer->fire();
     }
     firingAtMs_.reset();
-    std::erase_if(timers_, [](const std::weak_ptr<Timer>& weak) { return weak.expired(); });
+    timers_.sweep();
 }
 
 std::optional<double> TimerManager::nextDueMs() const {

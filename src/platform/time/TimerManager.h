@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
+#include "platform/containers/SweptList.h"
 #include "platform/time/Clock.h"
 #include "platform/time/Timer.h"
 
@@ -35,8 +35,12 @@ private:
     std::uint64_t takeStartOrder() { return ++lastStartOrder_; }
     std::shared_ptr<Timer> earliestRunning() const;
 
+    static bool isDropped(const std::weak_ptr<Timer>& timer) { return timer.expired(); }
+
     const Clock& clock_;
-    std::vector<std::weak_ptr<Timer>> timers_;
+    // A timer whose last holder let go is marked by that alone; fireDue sweeps. Ticks are picked
+    // by due time from the whole list, so a timer started by a tick fires in the same call.
+    SweptList<std::weak_ptr<Timer>, &TimerManager::isDropped> timers_;
     std::optional<double> firingAtMs_;
     std::uint64_t lastStartOrder_ = 0;
 };

@@ -14,7 +14,6 @@ Tween::Tween(std::weak_ptr<Tweenable> target, double durationMs,
              const std::vector<std::pair<TweenProperty, double>>& endValues, TweenOptions options,
              std::uint64_t order)
     : target_(std::move(target)),
-      key_(target_.lock().get()),
       durationMs_(std::max(durationMs, 0.0)),
       delayMs_(std::max(options.delaySeconds * 1000, 0.0)),
       options_(std::move(options)),

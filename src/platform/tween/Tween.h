@@ -32,6 +32,7 @@ public:
 
 private:
     friend class Tweener;
+    friend class Tweenable;
 
     struct Track {
         TweenProperty property;
@@ -55,7 +56,6 @@ private:
     bool release(TweenProperty property);
 
     std::weak_ptr<Tweenable> target_;
-    const Tweenable* key_;
     double durationMs_;
     double delayMs_;
     TweenOptions options_;

@@ -10,97 +10,79 @@ std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<Tweenable>& target, dou
     if (!target) {
         return nullptr;
     }
-    const Tweenable* key = target.get();
+    Tweenable& held = *target;
     std::shared_ptr<Tween> tween(
         new Tween(target, seconds * 1000, endValues, std::move(options), ++lastOrder_));
-    tweens_.push_back(tween);
-    byTarget_[key].push_back(tween);
+    tweens_.add(tween);
+    held.tweens_.push_back(tween);
     return tween;
 }
 
-void Tweener::killTweensOf(const Tweenable* target) {
-    const auto found = byTarget_.find(target);
-    if (found == byTarget_.end()) {
+void Tweener::killTweensOf(Tweenable* target) {
+    if (!target) {
         return;
     }
-    for (const auto& tween : found->second) {
+    for (const auto& tween : target->tweens_) {
         tween->finished_ = true;
     }
-    byTarget_.erase(found);
-    dropFinished();
+    target->tweens_.clear();
+    tweens_.sweep();
 }
 
 void Tweener::killAll() {
-    for (const auto& tween : tweens_) {
-        tween->finished_ = true;
+    for (const auto& tween : tweens_.entries()) {
+        if (!tween->finished_) {
+            finish(*tween);
+        }
     }
-    byTarget_.clear();
-    dropFinished();
+    tweens_.sweep();
 }
 
 bool Tweener::isTweening(const Tweenable* target) const {
-    const auto found = byTarget_.find(target);
-    // A dead target's tweens linger until the next advance, and its address may be reused.
-    return found != byTarget_.end() &&
-           std::any_of(found->second.begin(), found->second.end(),
-                       [](const auto& tween) { return !tween->target_.expired(); });
+    return target && !target->tweens_.empty();
 }
 
 void Tweener::advance(double nowMs) {
     const double stepMs = lastAdvanceMs_ ? std::max(nowMs - *lastAdvanceMs_, 0.0) : 0.0;
     lastAdvanceMs_ = nowMs;
-    advancing_ = true;
-    const size_t runnable = tweens_.size();
     // Every tween whose delay ends now takes over its properties before any value is set, so
     // an older tween cannot move a property for one more frame or complete on it.
-    for (size_t i = 0; i < runnable; ++i) {
-        Tween& tween = *tweens_[i];
-        if (tween.finished_) {
-            continue;
-        }
+    tweens_.walk([stepMs, this](const std::shared_ptr<Tween>& entry) {
+        Tween& tween = *entry;
         const auto target = tween.target_.lock();
-        if (!target) {
-            finish(tween);
-            continue;
-        }
-        if (tween.paused_) {
-            continue;
+        if (!target || tween.paused_) {
+            return;
         }
         tween.elapsedMs_ += stepMs;
         if (!tween.started_ && tween.delayPassed()) {
             tween.begin(*target);
             if (tween.options_.overwrite) {
-                overwriteOlder(tween);
+                overwriteOlder(tween, *target);
             }
         }
-    }
-    for (size_t i = 0; i < runnable; ++i) {
-        const std::shared_ptr<Tween> tween = tweens_[i];
-        const auto target = tween->target_.lock();
-        if (tween->finished_ || !target || tween->paused_ || !tween->started_ ||
-            !tween->delayPassed()) {
-            continue;
+    });
+    tweens_.walk([](const std::shared_ptr<Tween>& entry) {
+        // The tween, not its slot: a completion may add tweens and move the slots, while the list
+        // keeps the tween itself until the walk ends.
+        Tween& tween = *entry;
+        const auto target = tween.target_.lock();
+        if (!target || tween.paused_ || !tween.started_ || !tween.delayPassed()) {
+            return;
         }
-        tween->render(*target);
-        if (tween->reachedEnd()) {
-            tween->completed_ = true;
-            finish(*tween);
-            if (const auto onComplete = std::move(tween->options_.onComplete)) {
+        tween.render(*target);
+        if (tween.reachedEnd()) {
+            tween.completed_ = true;
+            finish(tween);
+            if (const auto onComplete = std::move(tween.options_.onComplete)) {
                 onComplete();
             }
         }
-    }
-    advancing_ = false;
-    dropFinished();
+    });
 }
 
-void Tweener::overwriteOlder(const Tween& newer) {
-    const auto found = byTarget_.find(newer.key_);
-    if (found == byTarget_.end()) {
-        return;
-    }
+void Tweener::overwriteOlder(const Tween& newer, Tweenable& target) {
     std::vector<std::shared_ptr<Tween>> emptied;
-    for (const auto& older : found->second) {
+    for (const auto& older : target.tweens_) {
         if (older->order_ >= newer.order_) {
             continue;
         }
@@ -117,20 +99,8 @@ void Tweener::overwriteOlder(const Tween& newer) {
 
 void Tweener::finish(Tween& tween) {
     tween.finished_ = true;
-    const auto found = byTarget_.find(tween.key_);
-    if (found == byTarget_.end()) {
-        return;
-    }
-    std::erase_if(found->second, [&tween](const auto& held) { return held.get() == &tween; });
-    if (found->second.empty()) {
-        byTarget_.erase(found);
-    }
-}
-
-void Tweener::dropFinished() {
-    // While advancing, the loop walks tweens_ by index; it tidies up once done.
-    if (!advancing_) {
-        std::erase_if(tweens_, [](const auto& tween) { return tween->finished_; });
+    if (const auto target = tween.target_.lock()) {
+        std::erase_if(target->tweens_, [&tween](const auto& held) { return held.get() == &tween; });
     }
 }
 
