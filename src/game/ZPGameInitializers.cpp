@@ -5,6 +5,7 @@
 
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
+#include "game/GameSession.h"
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameEvents.h"
 #include "game/ZPGamePowers.h"
@@ -26,15 +27,8 @@
 
 namespace {
 
-struct InitState {
-    bool initialized = false;
-    // The broadcaster outlives the game's objects; this lets a test detach from it again.
-    std::optional<platform::ListenerId> deactivationListener;
-};
-
-InitState& initState() {
-    static InitState state;
-    return state;
+ZPGameInitializers::State& initState() {
+    return GameSession::current().init;
 }
 
 // The music starts a little into the sound, past its silent lead-in.
@@ -185,13 +179,4 @@ void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {
     vars.snd = ZPThemeManager::getInstance().getBackgroundThemeSound();
     vars.channel = platform::Runtime::current().sound().play(*vars.snd, kThemeMusicStartMs, volume,
                                                              kThemeMusicLoops);
-}
-
-void ZPGameInitializers::resetForTests() {
-    InitState& state = initState();
-    if (state.deactivationListener) {
-        MyEventBroadcuster::instance().removeEventListener(MyConstants::APPLICATION_DEACTIVATED,
-                                                           *state.deactivationListener);
-    }
-    state = InitState();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "game/ZPGameUtils.h"
 #include "game/ZPStageItem.h"
@@ -33,7 +34,7 @@ public:
     // before the authored stage is built.
     static void bindLibraryClasses(platform::Library& library);
 
-    // Once per process, after the global object holds the root clip: labels, sound state, the
+    // Once per game session, after the global object holds the root clip: labels, sound state, the
     // wiring of the in-game controls, the home page, the theme and its music.
     static void gameInit();
     // Clears the stage of items and gives the run new, stopped creation timers.
@@ -67,6 +68,9 @@ public:
     static void removeAllShootedBullets();
     static void removeAllTreasureChests();
 
-    // Only for tests: lets gameInit run again.
-    static void resetForTests();
+    // What gameInit leaves behind, kept by the game session.
+    struct State {
+        bool initialized = false;
+        std::optional<platform::ListenerId> deactivationListener;
+    };
 };

@@ -6,23 +6,13 @@
 #include <limits>
 #include <utility>
 
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Uuid.h"
 #include "utility/ZPParseReply.h"
 
 namespace {
-
-std::string& configuredRestApiRoot() {
-    static std::string root;
-    return root;
-}
-
-// Never destroyed: it would outlive the HTTP client it stands on, which goes with the runtime.
-ZPParseUtils*& sharedInstance() {
-    static ZPParseUtils* instance = nullptr;
-    return instance;
-}
 
 bool isInt32(double value) {
     return std::trunc(value) == value && value >= std::numeric_limits<std::int32_t>::min() &&
@@ -59,17 +49,17 @@ void copyMembers(const ZPParseUtils::OptionalJson& from, nlohmann::json& into) {
 }  // namespace
 
 void ZPParseUtils::setRestApiRoot(std::string root) {
-    configuredRestApiRoot() = std::move(root);
+    GameSession::current().parseRestApiRoot = std::move(root);
 }
 
+// The session's client stands on the session's runtime, which outlives it.
 ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey) {
-    ZPParseUtils*& instance = sharedInstance();
-    if (!instance) {
-        instance =
-            create(configuredRestApiRoot(), pAppId, pRestKey, platform::Runtime::current().http())
-                .release();
+    GameSession& session = GameSession::current();
+    if (!session.parse) {
+        session.parse =
+            create(session.parseRestApiRoot, pAppId, pRestKey, session.runtime().http());
     }
-    return instance;
+    return session.parse.get();
 }
 
 std::unique_ptr<ZPParseUtils> ZPParseUtils::create(std::string restApiRoot, const Text& pAppId,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "support/ScriptedNativeHalf.h"
 #include "utility/ZPGoogleAnalytics.h"
@@ -159,6 +160,7 @@ TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
     options.silentSound = true;
     options.dataDir = ::testing::TempDir() + "analytics-instance";
     platform::Runtime runtime(options);
+    GameSession session(runtime);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer =
         [](const std::string& function, const std::vector<json>& args) -> json {
         return function == Ext::GET_TRACKER ? args[0] : json(true);
@@ -172,7 +174,6 @@ TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
     json calls = runtime.native().takeCallLog();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0]["args"][0], TRACKING_ID);
-    ZPGoogleAnalytics::resetForTests();
 }
 
 }  // namespace

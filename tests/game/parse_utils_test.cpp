@@ -15,6 +15,7 @@
 
 #include "../platform/support/LoopbackHttpServer.h"
 #include "../platform/support/RefusingLoopbackPort.h"
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/net/HttpClient.h"
@@ -717,38 +718,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
                                            ConfigCase{"NoAppId", std::nullopt, kRestKey, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The shared instance lives for the process, so its first configuration is tried in a process
-// of its own.
-int configureSharedInstanceOnce() {
-    const auto dataDir = std::filesystem::temp_directory_path() / "zpcat-parse-instance-test";
+TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = dataDir;
+    options.dataDir = std::filesystem::temp_directory_path() / "zpcat-parse-instance-test";
     platform::Runtime runtime(options);
+    GameSession session(runtime);
     ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
 
-    int failures = 0;
-    auto expect = [&failures](bool ok, const char* what) {
-        if (!ok) {
-            std::cerr << "failed: " << what << "\n";
-            ++failures;
-        }
-    };
-    expect(ZPParseUtils::getInstance() == nullptr, "no arguments are refused");
-    expect(ZPParseUtils::getInstance(kAppId) == nullptr, "no key is refused");
+    EXPECT_EQ(ZPParseUtils::getInstance(), nullptr) << "no arguments are refused";
+    EXPECT_EQ(ZPParseUtils::getInstance(kAppId), nullptr) << "no key is refused";
     ZPParseUtils* first = ZPParseUtils::getInstance(kAppId, kRestKey);
-    expect(first != nullptr, "a later valid call configures the client");
-    expect(ZPParseUtils::getInstance() == first, "a call without arguments gives the client");
+    EXPECT_NE(first, nullptr) << "a later valid call configures the client";
+    EXPECT_EQ(ZPParseUtils::getInstance(), first) << "a call without arguments gives the client";
     ZPParseUtils* again = ZPParseUtils::getInstance("other", "other");
-    expect(again == first && first->parseAppId == kAppId && first->parseRestKey == kRestKey,
-           "later arguments are ignored");
-    return failures;
-}
-
-TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(configureSharedInstanceOnce()), ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(again, first) << "later arguments are ignored";
+    EXPECT_EQ(first->parseAppId, kAppId);
+    EXPECT_EQ(first->parseRestKey, kRestKey);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "ZPUtilityMobile/ZPNativeBitmap.h"
 #include "ZPUtilityMobile/ZPUtilityMobile.h"
 #include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Base64.h"
 #include "support/ScriptedNativeHalf.h"
@@ -200,8 +201,7 @@ TEST(UtilityMobileWithoutContext, LogsOnceAndAnswersAsTheFallback) {
 
 class UtilityMobileInstance : public ::testing::Test {
 protected:
-    UtilityMobileInstance() : runtime(options()) {}
-    ~UtilityMobileInstance() override { ZPUtilityMobile::resetForTests(); }
+    UtilityMobileInstance() : runtime(options()), session(runtime) {}
 
     static platform::RuntimeOptions options() {
         platform::RuntimeOptions o;
@@ -212,6 +212,7 @@ protected:
     }
 
     platform::Runtime runtime;
+    GameSession session;
 };
 
 TEST_F(UtilityMobileInstance, IsTheFallbackWithoutAHalf) {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "common/NativeApplicationManager.h"
-#include "game/ZPGlobal.h"
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 
-// A runtime on the manual clock with a data folder of its own, and the log lines it wrote.
-// The global object is built by the test and forgotten when the runtime goes.
+// A runtime on the manual clock with a data folder of its own, a fresh game session on it, and
+// the log lines it wrote. What the test builds of the game goes with the session, before the
+// runtime.
 class GlobalTestRuntime {
 public:
     enum class Saving {
@@ -46,7 +46,7 @@ public:
         std::filesystem::remove_all(root_);
     }
 
-    // A restart of the program on the same data folder.
+    // A restart of the program on the same data folder: a new runtime and a new session.
     void restart() {
         std::string manufacturer = runtime_->application().manufacturer();
         stop();
@@ -72,11 +72,11 @@ private:
         options.seed = 7;
         options.manufacturer = std::move(manufacturer);
         runtime_ = std::make_unique<platform::Runtime>(options);
+        session_ = std::make_unique<GameSession>(*runtime_);
     }
 
     void stop() {
-        NativeApplicationManager::resetForTests();
-        ZPGlobal::resetForTests();
+        session_.reset();
         runtime_.reset();
     }
 
@@ -84,4 +84,5 @@ private:
     std::filesystem::path dataDir_;
     std::vector<std::string> lines_;
     std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<GameSession> session_;
 };
