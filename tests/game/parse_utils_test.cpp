@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -718,12 +719,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
                                            ConfigCase{"NoAppId", std::nullopt, kRestKey, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
+platform::RuntimeOptions instanceRuntimeOptions() {
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
     options.dataDir = std::filesystem::temp_directory_path() / "zpcat-parse-instance-test";
-    platform::Runtime runtime(options);
+    return options;
+}
+
+TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
+    platform::Runtime runtime(instanceRuntimeOptions());
     GameSession session(runtime);
     ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
 
@@ -736,6 +741,44 @@ TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
     ASSERT_EQ(again, first) << "later arguments are ignored";
     EXPECT_EQ(first->parseAppId, kAppId);
     EXPECT_EQ(first->parseRestKey, kRestKey);
+}
+
+// Calls a cloud function through the session's client and drives the runtime's HTTP client
+// until the reply is handed out.
+void helloThroughTheSession(platform::Runtime& runtime, const LoopbackHttpServer& server) {
+    ZPParseUtils::setRestApiRoot(server.url("/1/"));
+    ZPParseUtils* parse = ZPParseUtils::getInstance(kAppId, kRestKey);
+    ASSERT_NE(parse, nullptr);
+    CallbackLog callbacks;
+    parse->runParseCloudFunction("hello", std::nullopt, callbacks.make("hello"));
+    ASSERT_EQ(runtime.http().inFlight(), 1u) << "the request is not on this runtime";
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (callbacks.runs.empty() && std::chrono::steady_clock::now() < deadline) {
+        runtime.http().waitForActivity(20);
+        runtime.http().poll();
+    }
+    ASSERT_EQ(callbacks.runs.size(), 1u);
+    EXPECT_FALSE(callbacks.runs[0].second.error);
+}
+
+// A game started again on a new runtime, as the next test in the process does, reaches the
+// backend through that runtime's HTTP client, not the one the first game's runtime took along.
+TEST(ParseSharedInstance, EachSessionTalksThroughItsOwnRuntime) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.script("/1/functions/hello", replying(200, R"({"result":"hi"})"));
+    {
+        auto first = std::make_unique<platform::Runtime>(instanceRuntimeOptions());
+        GameSession session(*first);
+        helloThroughTheSession(*first, server);
+    }
+    {
+        // On the stack, so its HTTP client lies elsewhere than the first one did.
+        platform::Runtime second(instanceRuntimeOptions());
+        GameSession session(second);
+        helloThroughTheSession(second, server);
+    }
+    EXPECT_EQ(server.received().size(), 2u);
 }
 
 }  // namespace
