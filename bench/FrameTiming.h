@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace bench {
@@ -12,8 +13,8 @@ namespace bench {
 inline double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    std::size_t index =
-        std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
+    const auto nearest = static_cast<std::size_t>(std::lround(p * double(values.size() - 1)));
+    std::size_t index = std::min(values.size() - 1, nearest);
     return values[index];
 }
 

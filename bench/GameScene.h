@@ -145,6 +145,7 @@ public:
             clouds_.push_back({node, 0.21 + 0.05 * i});
         }
         std::vector<std::shared_ptr<SvgArt>> spriteArts;
+        spriteArts.reserve(4);
         for (int v = 0; v < 4; ++v) spriteArts.push_back(spriteArt(v));
         for (int i = 0; i < 40; ++i) {
             auto node = add(stage_, spriteArts[i % 4]);

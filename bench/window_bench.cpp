@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "FrameTiming.h"
@@ -44,8 +45,8 @@ void windowFrame(benchmark::State& state) {
             auto view =
                 platform::ShowAllViewport::fit(bench::kStageWidth, bench::kStageHeight, w, h);
             SDL_Rect dest{int(view.offsetX), int(view.offsetY),
-                          int(bench::kStageWidth * view.scale + 0.5),
-                          int(bench::kStageHeight * view.scale + 0.5)};
+                          int(std::lround(bench::kStageWidth * view.scale)),
+                          int(std::lround(bench::kStageHeight * view.scale))};
             SDL_RenderClear(renderer);
             SDL_RenderCopy(renderer, texture, nullptr, &dest);
             SDL_RenderPresent(renderer);

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# The checks that CI runs after the tests, each bounded in time: the fuzz targets, the program
-# killed during saves, the unit and end-to-end tests and a long random play under the address,
-# leak and undefined-behaviour sanitizers, and the threaded tests under the thread sanitizer.
-# Each says what it tried, what it found and how long it took. Usage: checks.sh [NAME...] with
-# the names fuzz, kill, asan, tsan (default: all).
+# The checks that CI runs after the tests, each bounded in time: the sources' formatting and
+# clang-tidy's findings, the fuzz targets, the program killed during saves, the unit and
+# end-to-end tests and a long random play under the address, leak and undefined-behaviour
+# sanitizers, and the threaded tests under the thread sanitizer. Each says what it tried, what it
+# found and how long it took. Usage: checks.sh [NAME...] with the names format, tidy, fuzz, kill,
+# asan, tsan (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 scripts/install-deps.sh --tests --checks
 
 checks=("$@")
-[[ ${#checks[@]} -gt 0 ]] || checks=(fuzz kill asan tsan)
+[[ ${#checks[@]} -gt 0 ]] || checks=(format tidy fuzz kill asan tsan)
 jobs=$(nproc)
 failed=()
 
 elapsed() { awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.0f", to - from }'; }
+
+check_format() {
+    scripts/format.sh --check
+}
+
+# Over the ci build, which the tests have built already; the generated sources must be there.
+check_tidy() {
+    cmake --preset ci >/dev/null
+    cmake --build --preset ci -j "$jobs"
+    scripts/tidy.sh build/ci
+}
 
 # Each fuzz target runs this many inputs (at most this many seconds), starting from its corpus
 # in tests/fuzz/corpus; what it adds stays in a scratch folder. Findings are kept in

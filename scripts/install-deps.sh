@@ -4,7 +4,8 @@
 #   --tests    adds what the test suites and benchmarks need
 #   --bot      adds what the steering bot of scripts/fairness.sh needs
 #   --backend  adds what the local online backend needs (scripts/backend.sh)
-#   --checks   adds what scripts/checks.sh needs: clang with libFuzzer, and jq
+#   --checks   adds what scripts/checks.sh needs: clang with libFuzzer, clang-format, clang-tidy
+#              and jq
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
@@ -14,7 +15,7 @@ for arg in "$@"; do
     case $arg in
         --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
         --bot) packages+=(python3) ;;
-        --checks) packages+=(clang-14 libclang-rt-14-dev jq) ;;
+        --checks) packages+=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 jq) ;;
         --backend)
             packages+=(postgresql curl jq openssl iproute2)
             # A Node.js from elsewhere brings its own npm, which Debian's npm would conflict with.

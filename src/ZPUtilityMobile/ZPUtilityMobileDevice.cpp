@@ -33,9 +33,9 @@ ZPUtilityMobileDevice::ZPUtilityMobileDevice(platform::NativeRegistry& registry)
 }
 
 nlohmann::json ZPUtilityMobileDevice::call(const std::string& function,
-                                           std::vector<nlohmann::json> args) {
+                                           const std::vector<nlohmann::json>& args) {
     if (!context_) return nullptr;
-    return context_->call(function, std::move(args));
+    return context_->call(function, args);
 }
 
 ZPUtilityMobile::Text ZPUtilityMobileDevice::textResult(const std::string& function) {

@@ -33,7 +33,7 @@ public:
                                            const Text& urlString, const Text& plainText) override;
 
 private:
-    nlohmann::json call(const std::string& function, std::vector<nlohmann::json> args = {});
+    nlohmann::json call(const std::string& function, const std::vector<nlohmann::json>& args = {});
     Text textResult(const std::string& function);
     void onStatus(const platform::StatusEvent& event);
 

@@ -1,6 +1,7 @@
 #include "app/DesktopShell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/Log.h"
 #include "platform/graphics/BitmapData.h"
@@ -81,8 +82,9 @@ void DesktopShell::present() {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     const auto& stage = runtime_.stage();
     auto view = platform::ShowAllViewport::fit(stage.width(), stage.height(), outW, outH);
-    SDL_Rect dest{int(view.offsetX), int(view.offsetY), int(stage.width() * view.scale + 0.5),
-                  int(stage.height() * view.scale + 0.5)};
+    SDL_Rect dest{int(view.offsetX), int(view.offsetY),
+                  int(std::lround(stage.width() * view.scale)),
+                  int(std::lround(stage.height() * view.scale))};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);

@@ -87,7 +87,7 @@ void InputTranslator::handleWindow(const SDL_WindowEvent& event) {
 
 void InputTranslator::handleFinger(const SDL_TouchFingerEvent& event) {
     // Finger positions are fractions of the window.
-    Point at = windowToStage(event.x * windowWidth_, event.y * windowHeight_);
+    Point at = windowToStage(double(event.x) * windowWidth_, double(event.y) * windowHeight_);
     auto& touches = stage_.touches();
     const auto key = std::make_pair(event.touchId, event.fingerId);
     auto known = fingers_.find(key);

@@ -118,7 +118,7 @@ void ZPGameUI::showContinueWithLifeMenu(bool show) {
 }
 
 void ZPGameUI::showTreasureChestGiftPopup(bool show, bool useAnimation,
-                                          std::function<void(bool)> onComplete) {
+                                          const std::function<void(bool)>& onComplete) {
     const auto popup = stageClip("treasureChestGiftPopup");
     if (!popup || popup->visible() == show) return;
     platform::DisplayObject* closeButton = popup->getChildByName("btnClosePopup");

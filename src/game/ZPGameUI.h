@@ -30,7 +30,7 @@ public:
     // onComplete gets `show` at once; the first showing's onComplete also gets false when the
     // player closes the popup.
     static void showTreasureChestGiftPopup(bool show = false, bool useAnimation = false,
-                                           std::function<void(bool)> onComplete = nullptr);
+                                           const std::function<void(bool)>& onComplete = nullptr);
     static void showGenericLoading(bool show, bool modal = true);
     // Pause button, pause menu, controller, top bar, continue overlay and gift popup.
     static void hideAllUIElements();

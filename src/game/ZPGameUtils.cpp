@@ -157,7 +157,7 @@ std::shared_ptr<ZPStageItem> ZPGameUtils::checkEnemyCollision(
             return touches(e.get(), subjectObj);
         });
         if (hit == list->end()) continue;
-        const std::shared_ptr<ZPStageItem> enemy = *hit;
+        std::shared_ptr<ZPStageItem> enemy = *hit;
         if (removeEnemyOnHit) {
             unbindTargetedEnemyIfNeeded(enemy.get());
             list->erase(hit);

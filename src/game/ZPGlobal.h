@@ -106,7 +106,7 @@ public:
                                            bool flush = false);
 
     // Installation record on the backend and push registration.
-    void syncParseInstallation(SyncCallback callbackOnCompleted = nullptr);
+    void syncParseInstallation(const SyncCallback& callbackOnCompleted = nullptr);
     Text currentPushToken() const;
     nlohmann::json getExtraInstallationParams(bool includeGCM = false) const;
 
@@ -153,7 +153,7 @@ private:
     bool beatsRecord(const char* key, int runValue) const;
 
     void createInstallationRecord(const std::string& installationId, bool firstTime,
-                                  SyncCallback callbackOnCompleted);
+                                  const SyncCallback& callbackOnCompleted);
     void finishSync(bool success, const SyncCallback& callbackOnCompleted);
     void initPushNotificationsIos();
     void initPushNotificationsAndroid();

@@ -79,7 +79,7 @@ json ZPGlobal::getExtraInstallationParams(bool includeGCM) const {
     return params;
 }
 
-void ZPGlobal::syncParseInstallation(SyncCallback callbackOnCompleted) {
+void ZPGlobal::syncParseInstallation(const SyncCallback& callbackOnCompleted) {
     platform::log("InitializeSync -> Synchronizing Installation");
     const Text id = getLocalParseInstallationId();
     installationSyncronizationState = ZP_INSTALLATION_SYNC_STATE_RUNNING;
@@ -94,7 +94,7 @@ void ZPGlobal::syncParseInstallation(SyncCallback callbackOnCompleted) {
         setLocalParseInstallationId(newId, false);
         platform::log("InitializeSync -> Synchronization first time with generated uuid: '" +
                       *newId + "'");
-        createInstallationRecord(*newId, true, std::move(callbackOnCompleted));
+        createInstallationRecord(*newId, true, callbackOnCompleted);
         return;
     }
 
@@ -134,7 +134,7 @@ void ZPGlobal::syncParseInstallation(SyncCallback callbackOnCompleted) {
 }
 
 void ZPGlobal::createInstallationRecord(const std::string& installationId, bool firstTime,
-                                        SyncCallback callbackOnCompleted) {
+                                        const SyncCallback& callbackOnCompleted) {
     const std::string attempt = firstTime ? "(2)" : "(1)";
     auto sentId = std::make_shared<Text>();
     ZPParseUtils::Callback onCreated = [this, firstTime, attempt, sentId, callbackOnCompleted](

@@ -30,7 +30,7 @@ private:
 inline std::string textOf(const nlohmann::json& node, const std::string& name) {
     if (node.value("name", "") == name && node.contains("text")) return node["text"];
     for (const auto& child : node.value("children", nlohmann::json::array())) {
-        const std::string found = textOf(child, name);
+        std::string found = textOf(child, name);
         if (!found.empty()) return found;
     }
     return "";

@@ -61,7 +61,7 @@ public:
     }
 
 private:
-    TempDir dir_;
+    ScratchFolder dir_;
 };
 
 // The log's lines, one a line.

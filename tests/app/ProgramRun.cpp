@@ -19,17 +19,8 @@ std::string readAll(const std::string& path) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zpcat-test-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-}
-
-TempDir::~TempDir() {
-    std::filesystem::remove_all(path_);
-}
-
 ProgramRun ProgramRun::command(const std::string& shellCommand) {
-    TempDir dir;
+    ScratchFolder dir;
     std::string cmd = shellCommand + " >" + dir.file("out") + " 2>" + dir.file("err");
     int status = std::system(cmd.c_str());
     ProgramRun run;
@@ -44,7 +35,7 @@ ProgramRun ProgramRun::command(const std::string& shellCommand) {
 
 ProgramRun ProgramRun::headless(const std::vector<std::string>& commands,
                                 const std::vector<std::string>& extraArgs) {
-    TempDir dir;
+    ScratchFolder dir;
     std::ofstream script(dir.file("script"));
     for (const auto& c : commands) script << c << "\n";
     script.close();

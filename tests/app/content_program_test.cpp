@@ -27,7 +27,7 @@ protected:
     }
 
     void write(const std::string& relative, const std::string& text) {
-        std::filesystem::path path = std::filesystem::path(content.path()) / relative;
+        std::filesystem::path path = content.path() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
@@ -37,12 +37,12 @@ protected:
         for (const auto& c : commands) script << c << "\n";
         script.close();
         return ProgramRun::command(std::string(ZPCAT_EXE) + " --headless --seed 7 --data-dir " +
-                                   dir.file("data") + " --content " + content.path() +
+                                   dir.file("data") + " --content " + content.path().string() +
                                    " --script " + dir.file("script"));
     }
 
-    TempDir content;
-    TempDir dir;
+    ScratchFolder content;
+    ScratchFolder dir;
 };
 
 TEST_F(ContentProgram, RenderDrawsOneClassPageAloneSizedToItsBounds) {

@@ -130,7 +130,7 @@ TEST(HeadlessDriver, BackKeyQuitsAndActivationIsReported) {
 }
 
 TEST(HeadlessDriver, ShotWritesThePictureOfTheStage) {
-    TempDir dir;
+    ScratchFolder dir;
     std::string png = dir.file("stage.png");
     auto run = ProgramRun::headless({"frames 120", "shot " + png, "dump"});
     ASSERT_EQ(run.exitCode, 0) << run.log;
@@ -159,7 +159,7 @@ TEST(HeadlessDriver, TheWallClockCanStartAtAGivenUnixTime) {
 }
 
 TEST(HeadlessDriver, GapMeasuresTheSkyBetweenTwoObjectsDrawnAlone) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string png = dir.file("gap.png");
     // Before the first frame the sun stands unturned: the tip of its right arm, (210, 148), is
     // nearest to the button's rounded top-left corner, whose outline (radius 24 plus half the

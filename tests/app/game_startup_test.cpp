@@ -107,7 +107,7 @@ TEST(GameStartUp, TheSecondStartUpKeepsTheIdAndTheRecords) {
 }
 
 TEST(GameStartUp, ABrokenSettingsFileStopsTheProgram) {
-    TempDir dir;
+    ScratchFolder dir;
     std::ofstream(dir.file("settings.json")) << R"({"production": {"appId": "x"}})";
     ProgramRun run =
         ProgramRun::command(std::string(ZPCAT_EXE) + " --headless --data-dir " + dir.file("data") +

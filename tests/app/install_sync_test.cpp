@@ -18,7 +18,7 @@ constexpr const char* kInstallations = "/1/classes/_Installation";
 constexpr const char* kFindInstallation = "/1/functions/zpFindInstallation";
 const std::vector<std::string> kRunSync = {"net 5000", "store", "state"};
 
-ScriptedReply reply(int status, json body) {
+ScriptedReply reply(int status, const json& body) {
     ScriptedReply r;
     r.status = status;
     r.body = body.dump();

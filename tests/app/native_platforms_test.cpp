@@ -40,7 +40,7 @@ std::vector<std::string> callsOf(const json& answer) {
 }
 
 // The built-in test stage, with only the variables given of those that locate the machine.
-ProgramRun runOnTestStage(const TempDir& dir, const std::string& environment,
+ProgramRun runOnTestStage(const ScratchFolder& dir, const std::string& environment,
                           const std::vector<std::string>& commands) {
     std::ofstream script(dir.file("script"));
     for (const auto& c : commands) script << c << "\n";
@@ -50,14 +50,15 @@ ProgramRun runOnTestStage(const TempDir& dir, const std::string& environment,
                                dir.file("data") + " --script " + dir.file("script"));
 }
 
-json resultOf(const TempDir& dir, const std::string& environment, const std::string& command) {
+json resultOf(const ScratchFolder& dir, const std::string& environment,
+              const std::string& command) {
     ProgramRun run = runOnTestStage(dir, environment, {command});
     EXPECT_EQ(run.exitCode, 0) << run.log;
     return run.answers.empty() ? json() : run.answers[0].value("result", json("no result"));
 }
 
 // A 512 x 512 bitmap as the game hands it to the native side.
-json bitmapArgument(const TempDir& dir, std::uint32_t argb) {
+json bitmapArgument(const ScratchFolder& dir, std::uint32_t argb) {
     platform::BitmapData image(512, 512, false, argb);
     const std::string file = dir.file("image.png");
     EXPECT_TRUE(image.writePng(file));
@@ -190,7 +191,7 @@ TEST(NativePlatforms, TheTimeZoneIsTheIanaNameOfTheMachinesZone) {
     if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Lisbon")) {
         GTEST_SKIP() << "no time zone database on this machine";
     }
-    TempDir dir;
+    ScratchFolder dir;
     const std::string command = "native com.quillmar.ZPUtilityMobile zpGetTimezone";
     const json machineZone = resultOf(dir, "", command);
     struct Case {
@@ -207,7 +208,7 @@ TEST(NativePlatforms, TheTimeZoneIsTheIanaNameOfTheMachinesZone) {
 }
 
 TEST(NativePlatforms, TheLanguageIsTheLocalesLanguageCode) {
-    TempDir dir;
+    ScratchFolder dir;
     struct Case {
         const char* environment;
         const char* language;
@@ -226,7 +227,7 @@ TEST(NativePlatforms, TheLanguageIsTheLocalesLanguageCode) {
 }
 
 TEST(NativePlatforms, SharedImagesAreSavedAsNumberedPngFiles) {
-    TempDir dir;
+    ScratchFolder dir;
     const std::string share = "native com.quillmar.ZPUtilityMobile zpSocialShareTextLinkImage ";
     ProgramRun run = runOnTestStage(
         dir, "",
@@ -249,7 +250,7 @@ TEST(NativePlatforms, SharedImagesAreSavedAsNumberedPngFiles) {
 }
 
 TEST(NativePlatforms, ScreenshotSharesCutTheScreenAsAsked) {
-    TempDir dir;
+    ScratchFolder dir;
     ProgramRun run = runOnTestStage(
         dir, "",
         {"frames 1", "native com.quillmar.ZPUtilityMobile zpSocialShareScreenshot [null, null, 1]",
@@ -268,7 +269,7 @@ TEST(NativePlatforms, ScreenshotSharesCutTheScreenAsAsked) {
 }
 
 TEST(NativePlatforms, AlertsWithoutAWindowAreLogged) {
-    TempDir dir;
+    ScratchFolder dir;
     ProgramRun run = runOnTestStage(
         dir, "",
         {R"(native com.quillmar.ZPUtilityMobile zpShowSimpleAlertView ["Hello", "World"])",
@@ -280,7 +281,7 @@ TEST(NativePlatforms, AlertsWithoutAWindowAreLogged) {
 }
 
 TEST(NativePlatforms, RandomValuesLieBetweenTheBounds) {
-    TempDir dir;
+    ScratchFolder dir;
     ProgramRun run = runOnTestStage(
         dir, "",
         {"native com.quillmar.ZPUtilityMobile zpGetRandomValueWithMinAndMax [5, 6]",
@@ -301,7 +302,7 @@ TEST(NativePlatforms, RandomValuesLieBetweenTheBounds) {
 }
 
 TEST(NativePlatforms, AnalyticsHitsAreAppendedAsJsonLines) {
-    TempDir dir;
+    ScratchFolder dir;
     ProgramRun run = runOnTestStage(
         dir, "",
         {"unixtime 1700000000", R"(native platform.GoogleAnalytics getTracker ["UA-1"])",
@@ -325,7 +326,7 @@ TEST(NativePlatforms, AnalyticsHitsAreAppendedAsJsonLines) {
 }
 
 TEST(NativePlatforms, TheNativeCommandRefusesWhatItCannotCall) {
-    TempDir dir;
+    ScratchFolder dir;
     ProgramRun run =
         runOnTestStage(dir, "",
                        {"native com.quillmar.ZPUtilityMobile",

@@ -5,7 +5,7 @@
 
 // The real window path: SDL window, event loop, presenting frames, under a virtual X server.
 TEST(DesktopWindow, RunsTheStageInAWindowUnderXvfb) {
-    TempDir dir;
+    ScratchFolder dir;
     std::string png = dir.file("window.png");
     // The X server's GL driver is loaded and unloaded by SDL and keeps allocations the leak
     // checker cannot name; the headless runs check our own code for leaks.

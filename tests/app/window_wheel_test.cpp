@@ -30,7 +30,7 @@ double differingShare(const platform::BitmapData& a, const platform::BitmapData&
 }
 
 // The settings page after two notches of the wheel, drawn by the headless driver.
-std::shared_ptr<platform::BitmapData> headlessSettings(const TempDir& dir, int notches) {
+std::shared_ptr<platform::BitmapData> headlessSettings(const ScratchFolder& dir, int notches) {
     const std::string png = dir.file("headless" + std::to_string(notches) + ".png");
     std::ofstream(dir.file("script"))
         << "frames 60\ntap mess_zp.btn_home_settings\nframes 30\n"
@@ -46,7 +46,7 @@ TEST(DesktopWindow, TheMouseWheelScrollsTheSettingsBody) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --tests installs it)";
     }
-    TempDir dir;
+    ScratchFolder dir;
     const std::string shot = dir.file("window.png");
     std::ofstream(dir.file("play.sh"))
         << std::string(ZPCAT_EXE) << " --data-dir " << dir.file("data")

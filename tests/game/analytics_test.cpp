@@ -9,6 +9,7 @@
 
 #include "game/GameSession.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 #include "utility/ZPGoogleAnalytics.h"
 
@@ -155,10 +156,11 @@ TEST(AnalyticsUnsupported, LogsOnceAndStaysSilent) {
 }
 
 TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
+    const ScratchFolder scratch;
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = ::testing::TempDir() + "analytics-instance";
+    options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
     GameSession session(runtime);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer =

@@ -14,6 +14,7 @@
 #include "platform/display/Library.h"
 #include "platform/display/TextField.h"
 #include "platform/graphics/BitmapData.h"
+#include "support/RunPictures.h"
 #include "widgets/ZPBmpFontTextField.h"
 
 namespace {
@@ -501,8 +502,8 @@ TEST_F(BakedFontsTest, ScoreTextDrawsAsSeparateLetters) {
     for (int type = 0; type < 13; ++type) {
         auto bitmap = fonts().bmpTextWithFont(type, "Score 123");
         const platform::BitmapData& pixels = *bitmap->bitmapData();
-        // Left for a person to look at.
-        pixels.writePng(testing::TempDir() + "score_" + kFontNames[type] + ".png");
+        // Kept for a person to look at when a pictures folder is named.
+        EXPECT_TRUE(StageCamera::keep(pixels, "score_" + kFontNames[type]));
         EXPECT_EQ(letterRuns(pixels, fillOf(type)), 8) << kFontNames[type];
         // Every letter lies inside the bitmap: no fill on its last row or column.
         for (int y = 0; y < pixels.height(); ++y) {

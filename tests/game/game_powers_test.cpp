@@ -57,11 +57,13 @@ protected:
     // Which of the four flags are on and which effect clips show, in the table's order.
     std::vector<bool> flags() {
         std::vector<bool> on;
+        on.reserve(kPowers.size());
         for (const PowerRow& p : kPowers) on.push_back(powers().*p.flag);
         return on;
     }
     std::vector<bool> shown() {
         std::vector<bool> visible;
+        visible.reserve(kPowers.size());
         for (const PowerRow& p : kPowers) visible.push_back(effect(p.effectClip)->visible());
         return visible;
     }

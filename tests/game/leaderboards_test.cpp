@@ -12,6 +12,7 @@
 #include "common/ios/GameCenterManager.h"
 #include "game/GameSession.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -257,10 +258,11 @@ TEST_F(GameCenterTest, TheLocalPlayerComesFromTheExtension) {
 }
 
 TEST(GameCenterInstance, KeepsTheFirstLeaderboard) {
+    const ScratchFolder scratch;
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = ::testing::TempDir() + "game-center-instance";
+    options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
     GameSession session(runtime);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer = [](const std::string& function,

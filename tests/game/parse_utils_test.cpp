@@ -20,6 +20,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/net/HttpClient.h"
+#include "support/ScratchFolder.h"
 #include "utility/ZPParseUtils.h"
 
 namespace {
@@ -43,7 +44,7 @@ struct CallbackRun {
 
 // Every run of the callbacks it hands out, under the name given to each.
 struct CallbackLog {
-    ZPParseUtils::Callback make(std::string name) {
+    ZPParseUtils::Callback make(const std::string& name) {
         return [this, name](const OptionalJson& response, const Text& type, bool error) {
             runs.emplace_back(name, CallbackRun{response, type, error});
         };
@@ -719,16 +720,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
                                            ConfigCase{"NoAppId", std::nullopt, kRestKey, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-platform::RuntimeOptions instanceRuntimeOptions() {
+platform::RuntimeOptions instanceRuntimeOptions(const ScratchFolder& scratch) {
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
-    options.dataDir = std::filesystem::temp_directory_path() / "zpcat-parse-instance-test";
+    options.dataDir = scratch.path() / "data";
     return options;
 }
 
 TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
-    platform::Runtime runtime(instanceRuntimeOptions());
+    const ScratchFolder scratch;
+    platform::Runtime runtime(instanceRuntimeOptions(scratch));
     GameSession session(runtime);
     ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
 
@@ -767,14 +769,15 @@ TEST(ParseSharedInstance, EachSessionTalksThroughItsOwnRuntime) {
     LoopbackHttpServer server;
     ASSERT_TRUE(server.listening());
     server.script("/1/functions/hello", replying(200, R"({"result":"hi"})"));
+    const ScratchFolder scratch;
     {
-        auto first = std::make_unique<platform::Runtime>(instanceRuntimeOptions());
+        auto first = std::make_unique<platform::Runtime>(instanceRuntimeOptions(scratch));
         GameSession session(*first);
         helloThroughTheSession(*first, server);
     }
     {
         // On the stack, so its HTTP client lies elsewhere than the first one did.
-        platform::Runtime second(instanceRuntimeOptions());
+        platform::Runtime second(instanceRuntimeOptions(scratch));
         GameSession session(second);
         helloThroughTheSession(second, server);
     }

@@ -14,6 +14,7 @@
 #include "ZPGooglePlayServices/ZPPushNotificaiton.h"
 #include "game/GameSession.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -285,14 +286,15 @@ TEST_F(UnsupportedPlayServices, PushAndSignInCallbacksAreNotTaken) {
 
 class PlayServicesInstance : public ::testing::Test {
 protected:
-    static platform::RuntimeOptions options(const char* manufacturer) {
+    platform::RuntimeOptions options(const char* manufacturer) const {
         platform::RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
         o.manufacturer = manufacturer;
-        o.dataDir = ::testing::TempDir() + "play-services-instance";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
+    const ScratchFolder scratch;
 };
 
 TEST_F(PlayServicesInstance, IsTheFallbackWithoutAHalf) {

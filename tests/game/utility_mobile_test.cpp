@@ -14,6 +14,7 @@
 #include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Base64.h"
+#include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
 
 namespace {
@@ -203,14 +204,15 @@ class UtilityMobileInstance : public ::testing::Test {
 protected:
     UtilityMobileInstance() : runtime(options()), session(runtime) {}
 
-    static platform::RuntimeOptions options() {
+    platform::RuntimeOptions options() const {
         platform::RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
-        o.dataDir = ::testing::TempDir() + "utility-mobile-instance";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
 
+    const ScratchFolder scratch;
     platform::Runtime runtime;
     GameSession session;
 };

@@ -9,6 +9,7 @@
 #include "game/ZPGlobal.h"
 #include "platform/sound/WavEncoding.h"
 #include "support/GlobalTestRuntime.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -258,10 +259,10 @@ void writeSilentWav(const std::filesystem::path& file) {
 TEST(ZPGlobalSound, PlaySoundPlaysOnceFromItsOffsetAtItsVolume) {
     GlobalTestRuntime t(GlobalTestRuntime::Saving::Refused);
     ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
-    const auto wav = std::filesystem::temp_directory_path() / "zpglobal-test-shoot.wav";
+    const ScratchFolder scratch;
+    const auto wav = scratch.path() / "shoot.wav";
     writeSilentWav(wav);
     ASSERT_TRUE(t.runtime().sound().library().load("snd_shoot", wav.string()));
-    std::filesystem::remove(wav);
 
     global.playSound("snd_shoot", 0.1, 10);
     global.playSound("snd_shoot");

@@ -69,6 +69,7 @@ RunningGame startGame(const GameInstall& install, const std::string& out, int se
         ZPCAT_EXE,    "--headless",      "--seed",     std::to_string(seed),
         "--data-dir", install.dataDir(), "--settings", install.settingsFile()};
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     int toGame[2];

@@ -24,6 +24,7 @@ constexpr int kSyncFailed = 2;
 const std::regex kLowerCaseUuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
 
 // One start of the game on a data folder: the store and the state once the network is quiet.
+// NOLINTNEXTLINE(bugprone-exception-escape): clang-tidy 14 misreads the JSON members' moves
 struct GameRun {
     int exitCode = -1;
     Json store;

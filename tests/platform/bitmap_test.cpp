@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -11,6 +9,7 @@
 #include "platform/display/Shape.h"
 #include "platform/graphics/BitmapData.h"
 #include "support/ArgbNear.h"
+#include "support/ScratchFolder.h"
 
 using namespace platform;
 using platform::test::argbNear;
@@ -19,7 +18,7 @@ namespace {
 
 std::uint32_t storedPixel(const BitmapData& b, int x, int y) {
     std::uint32_t p;
-    std::memcpy(&p, b.data() + y * b.stride() + x * 4, 4);
+    std::memcpy(&p, b.data() + std::ptrdiff_t(y) * b.stride() + std::ptrdiff_t(x) * 4, 4);
     return p;
 }
 
@@ -193,14 +192,8 @@ TEST(Bitmap, DrawsADisplayObjectInItsOwnSpaceThroughAMatrixWithinAClip) {
 
 class BitmapPng : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("bitmap_png_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
-    std::filesystem::path dir_;
+    std::string path(const char* name) const { return scratch_.file(name); }
+    ScratchFolder scratch_;
 };
 
 TEST_F(BitmapPng, RoundTripKeepsPixelsAndTransparency) {

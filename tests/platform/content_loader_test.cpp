@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -14,16 +13,12 @@
 #include "platform/display/TextField.h"
 #include "platform/graphics/BitmapData.h"
 #include "platform/sound/WavEncoding.h"
+#include "support/ScratchFolder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path makeTempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zp-content-XXXXXX").string();
-    return mkdtemp(pattern.data());
-}
 
 // A red disc of radius r around the viewBox origin.
 std::string disc(const std::string& rootAttributes, double r = 10) {
@@ -50,11 +45,7 @@ protected:
         write("sounds.json", "{}");
         write("fonts.json", "{}");
     }
-    void TearDown() override {
-        setLogSink({});
-        fs::remove_all(root);
-        fs::remove_all(generated);
-    }
+    void TearDown() override { setLogSink({}); }
 
     void write(const std::string& relative, const std::string& text, bool inGenerated = false) {
         fs::path path = (inGenerated ? generated : root) / relative;
@@ -74,8 +65,10 @@ protected:
         return container ? dynamic_cast<T*>(container->getChildByName(name)) : nullptr;
     }
 
-    fs::path root = makeTempDir();
-    fs::path generated = makeTempDir();
+    ScratchFolder rootFolder;
+    ScratchFolder generatedFolder;
+    fs::path root = rootFolder.path();
+    fs::path generated = generatedFolder.path();
     std::vector<std::string> logLines;
     std::unique_ptr<ContentLoader> loader;
     Library library;

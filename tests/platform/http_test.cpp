@@ -175,7 +175,7 @@ TEST_P(HttpErrorStatus, FailsButKeepsStatusAndBody) {
 
 INSTANTIATE_TEST_SUITE_P(Http, HttpErrorStatus, ::testing::Values(400, 404, 500, 503));
 
-constexpr std::size_t kBodyLimit = 64 * 1024;
+constexpr std::size_t kBodyLimit = std::size_t{64} * 1024;
 
 struct BodySizeCase {
     const char* name;
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodySizeCase{"AtLimitUnannounced", kBodyLimit, Framing::UntilClose, true},
         BodySizeCase{"OneOverAnnounced", kBodyLimit + 1, Framing::ContentLength, false},
         BodySizeCase{"OneOverUnannounced", kBodyLimit + 1, Framing::UntilClose, false},
-        BodySizeCase{"HugeUnannounced", 4 * 1024 * 1024, Framing::UntilClose, false}),
+        BodySizeCase{"HugeUnannounced", std::size_t{4} * 1024 * 1024, Framing::UntilClose, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class HttpUnstartable : public ::testing::TestWithParam<const char*> {};

@@ -183,6 +183,7 @@ TEST_F(NativeExtensionTest, StatusFromWorkerThreadsArrivesOnTheDeliveringThread)
     // The game thread keeps delivering while the workers report.
     std::atomic<int> finished = 0;
     std::vector<std::thread> workers;
+    workers.reserve(kWorkers);
     for (int w = 0; w < kWorkers; ++w) {
         workers.emplace_back([&, w] {
             for (int i = 0; i < kReports; ++i)

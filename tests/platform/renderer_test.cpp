@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(RendererCache, RendererTilt,
 
 TEST(RendererCache, StaysWithinItsBudgetAndDropsIdleArt) {
     RendererOptions options;
-    options.cacheBudgetBytes = 100 * 1024;
+    options.cacheBudgetBytes = std::size_t{100} * 1024;
     options.evictAfterIdleFrames = 3;
     Renderer renderer(options);
     BitmapData frame(64, 64, false);

@@ -10,6 +10,7 @@
 #include "platform/display/Clip.h"
 #include "platform/display/DrawnArt.h"
 #include "platform/time/ManualClock.h"
+#include "support/ScratchFolder.h"
 
 using namespace platform;
 
@@ -18,13 +19,14 @@ namespace {
 class RuntimeLoop : public ::testing::Test {
 protected:
     RuntimeLoop() : runtime(options()) {}
-    static RuntimeOptions options() {
+    RuntimeOptions options() const {
         RuntimeOptions o;
         o.manualClock = true;
         o.silentSound = true;
-        o.dataDir = std::filesystem::temp_directory_path() / "zpcat-runtime-test";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
+    ScratchFolder scratch;
     Runtime runtime;
 };
 
@@ -89,17 +91,17 @@ namespace {
 // with no sleeps.
 class RuntimeRealTime : public ::testing::Test {
 protected:
-    RuntimeRealTime() : runtime(options(clock)) {
+    RuntimeRealTime() : runtime(options()) {
         runtime.stage().root()->addEventListener(Event::ENTER_FRAME, [this](Event&) {
             frameTimes.push_back(clock->nowMs());
             order.push_back("frame@" + std::to_string(std::lround(clock->nowMs())));
         });
     }
-    static RuntimeOptions options(std::shared_ptr<Clock> clock) {
+    RuntimeOptions options() const {
         RuntimeOptions o;
-        o.clock = std::move(clock);
+        o.clock = clock;
         o.silentSound = true;
-        o.dataDir = std::filesystem::temp_directory_path() / "zpcat-runtime-test";
+        o.dataDir = scratch.path() / "data";
         return o;
     }
     // The loop wakes at `ms`; true when it ran a frame.
@@ -117,6 +119,7 @@ protected:
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    ScratchFolder scratch;
     Runtime runtime;
     std::vector<double> frameTimes;
     std::vector<std::string> order;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -19,11 +18,10 @@
 #include "platform/sound/SoundMixer.h"
 #include "platform/sound/SoundSystem.h"
 #include "platform/sound/WavEncoding.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
-
-namespace fs = std::filesystem;
 
 // `ms` of one constant frame: left (and right, for stereo) as 16-bit values.
 std::string constantWav(int rate, int channels, double ms, std::int16_t left, std::int16_t right) {
@@ -38,22 +36,15 @@ std::string constantWav(int rate, int channels, double ms, std::int16_t left, st
 
 class SoundFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        dir_ = fs::temp_directory_path() /
-               ("zp_sound_test_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     std::string write(const std::string& fileName, const std::string& bytes) const {
-        const fs::path path = dir_ / fileName;
+        std::string path = scratch_.file(fileName);
         std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
+        return path;
     }
 
-    fs::path dir_;
+    ScratchFolder scratch_;
 };
 
 // --- SoundLibrary -------------------------------------------------------------------------
@@ -70,7 +61,7 @@ class SoundLibraryBrokenFile : public SoundFiles,
 
 TEST_P(SoundLibraryBrokenFile, FailsWithNameAndPathInTheError) {
     const std::string path =
-        GetParam().bytes ? write("bad.wav", *GetParam().bytes) : (dir_ / "missing.wav").string();
+        GetParam().bytes ? write("bad.wav", *GetParam().bytes) : scratch_.file("missing.wav");
     SoundLibrary library;
     EXPECT_FALSE(library.load("jump", path));
     EXPECT_FALSE(library.has("jump"));
@@ -122,9 +113,8 @@ TEST_P(SoundLibraryFormat, ConvertsToFloatStereoAtTheMixRate) {
     ASSERT_NE(sound, nullptr);
     EXPECT_NEAR(sound->durationMs(), 200.0, 2.0);
     const std::int64_t middle = sound->frames() / 2;
-    const float expectedRight =
-        format.channels == 2 ? format.right / 32768.0f : format.left / 32768.0f;
-    EXPECT_NEAR(sound->samples[middle * 2], format.left / 32768.0f, 1e-3);
+    const float expectedRight = float(format.channels == 2 ? format.right : format.left) / 32768.0f;
+    EXPECT_NEAR(sound->samples[middle * 2], float(format.left) / 32768.0f, 1e-3);
     EXPECT_NEAR(sound->samples[middle * 2 + 1], expectedRight, 1e-3);
 }
 
@@ -152,8 +142,9 @@ std::vector<float> mixLeft(SoundMixer& mixer, int frames) {
     mixer.mix(out.data(), frames);
     std::vector<float> left;
     for (int i = 0; i < frames; ++i) {
-        EXPECT_FLOAT_EQ(out[i * 2 + 1], -out[i * 2]) << "frame " << i;
-        left.push_back(out[i * 2]);
+        const auto frame = static_cast<std::size_t>(i) * 2;
+        EXPECT_FLOAT_EQ(out[frame + 1], -out[frame]) << "frame " << i;
+        left.push_back(out[frame]);
     }
     return left;
 }

@@ -23,6 +23,7 @@
 #include "platform/store/AtomicFile.h"
 #include "platform/store/DefaultDataDir.h"
 #include "platform/store/StoreDirectory.h"
+#include "support/ScratchFolder.h"
 
 namespace platform {
 namespace {
@@ -57,18 +58,12 @@ std::vector<std::string> namesIn(const fs::path& dir) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "store_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        dir_ = root_ / "data";
+        dir_ = root_.path() / "data";
         setLogSink([this](const std::string& line) { logLines_.push_back(line); });
     }
-    void TearDown() override {
-        setLogSink(nullptr);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { setLogSink(nullptr); }
 
-    fs::path root_;
+    ScratchFolder root_;
     fs::path dir_;
     std::vector<std::string> logLines_;
 };
@@ -142,7 +137,7 @@ TEST_P(CorruptStoreFileTest, IsMovedAsideKeptAndTheStoreStartsEmpty) {
 
     const std::vector<std::string> names = namesIn(dir_);
     ASSERT_EQ(names.size(), 1u);
-    const std::string aside = names.front();
+    const std::string& aside = names.front();
     EXPECT_EQ(aside.rfind("save.json.corrupt-", 0), 0u) << aside;
     EXPECT_EQ(readFile(dir_ / aside), bytes);
 
@@ -240,7 +235,7 @@ TEST_F(StoreTest, UnreadableFileStaysInPlaceAndIsNeverWrittenOver) {
     // Root reads every file, so the reading side runs as the unprivileged user in a child.
     const bool root = geteuid() == 0;
     if (root) {
-        fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec);
+        fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::others_exec);
         fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
     } else {
         chmod(file.c_str(), 0);
@@ -276,7 +271,7 @@ TEST_F(StoreTest, UnreadableFileStaysInPlaceAndIsNeverWrittenOver) {
 // it cannot make every later save fail; the link's target is left alone.
 TEST_F(StoreTest, LeftoverTempThatIsNoFileDoesNotStopSaving) {
     fs::create_directories(dir_);
-    const fs::path elsewhere = root_ / "elsewhere.txt";
+    const fs::path elsewhere = root_.path() / "elsewhere.txt";
     writeFile(elsewhere, "not the game's");
     const fs::path temp = atomicTempPath(dir_ / "save.json");
     const std::vector<std::function<void()>> obstacles = {
@@ -401,8 +396,8 @@ TEST_F(StoreTest, FailedRenameLeavesNoTempFile) {
 }
 
 TEST_F(StoreTest, FlushFailsWhenTheFolderCannotBeCreated) {
-    writeFile(root_ / "plain-file", "not a folder");
-    StoreDirectory stores(root_ / "plain-file" / "data");
+    writeFile(root_.path() / "plain-file", "not a folder");
+    StoreDirectory stores(root_.path() / "plain-file" / "data");
     std::shared_ptr<Store> store = stores.open("save");
     ASSERT_NE(store, nullptr);
     store->data()["level"] = 1;

@@ -7,6 +7,7 @@ namespace fontbake {
 
 int packOnShelves(std::vector<BakedGlyph>& glyphs, int sheetWidth, int gap) {
     std::vector<BakedGlyph*> order;
+    order.reserve(glyphs.size());
     for (BakedGlyph& glyph : glyphs) order.push_back(&glyph);
     std::sort(order.begin(), order.end(), [](const BakedGlyph* a, const BakedGlyph* b) {
         return a->height != b->height ? a->height > b->height : a->code < b->code;

@@ -50,9 +50,9 @@ GameCenterManager::GameCenterManager(platform::NativeRegistry& registry,
 }
 
 std::optional<std::string> GameCenterManager::request(const std::string& function,
-                                                      std::vector<json> args) {
+                                                      const std::vector<json>& args) {
     if (!context_) return "Game Center is not available on this device";
-    json result = context_->call(function, std::move(args));
+    json result = context_->call(function, args);
     if (result.is_object() && result.contains("error")) {
         const json& error = result["error"];
         return error.is_string() ? error.get<std::string>() : error.dump();
@@ -62,8 +62,8 @@ std::optional<std::string> GameCenterManager::request(const std::string& functio
 
 void GameCenterManager::attach(const char* successCode, OutcomeHandler onSuccess,
                                const char* failureCode, OutcomeHandler onFailure) {
-    outcomeHandlers_.try_emplace(successCode, std::move(onSuccess));
-    outcomeHandlers_.try_emplace(failureCode, std::move(onFailure));
+    outcomeHandlers_.emplace(successCode, std::move(onSuccess));
+    outcomeHandlers_.emplace(failureCode, std::move(onFailure));
 }
 
 void GameCenterManager::detach(const char* successCode, const char* failureCode) {

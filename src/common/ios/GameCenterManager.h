@@ -104,7 +104,7 @@ private:
     void loadLeaderboard();
     // The error text when the extension refuses the request (or there is none to ask).
     std::optional<std::string> request(const std::string& function,
-                                       std::vector<nlohmann::json> args = {});
+                                       const std::vector<nlohmann::json>& args = {});
     // Each outcome has at most one handler, so a repeated request is answered once.
     void attach(const char* successCode, OutcomeHandler onSuccess, const char* failureCode,
                 OutcomeHandler onFailure);

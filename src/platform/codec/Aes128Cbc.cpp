@@ -37,7 +37,7 @@ std::optional<Bytes> runCipher(ByteView key, ByteView iv, ByteView input, bool e
         ERR_clear_error();  // bad padding is our caller's answer, not a pending libcrypto error
         return std::nullopt;
     }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
+    output.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(finalWritten));
     return output;
 }
 

@@ -86,14 +86,14 @@ int BitmapData::stride() const {
 std::uint32_t BitmapData::getPixel32(int px, int py) const {
     if (px < 0 || py < 0 || px >= width_ || py >= height_) return 0;
     std::uint32_t pixel;
-    std::memcpy(&pixel, data() + py * stride() + px * 4, 4);
+    std::memcpy(&pixel, data() + std::ptrdiff_t(py) * stride() + std::ptrdiff_t(px) * 4, 4);
     return transparent_ ? unpremultiply(pixel) : (0xff000000 | pixel);
 }
 
 void BitmapData::setPixel32(int px, int py, std::uint32_t argb) {
     if (px < 0 || py < 0 || px >= width_ || py >= height_) return;
     std::uint32_t pixel = transparent_ ? premultiply(argb) : (0xff000000 | argb);
-    std::memcpy(data() + py * stride() + px * 4, &pixel, 4);
+    std::memcpy(data() + std::ptrdiff_t(py) * stride() + std::ptrdiff_t(px) * 4, &pixel, 4);
     cairo_surface_mark_dirty_rectangle(surface_, px, py, 1, 1);
 }
 

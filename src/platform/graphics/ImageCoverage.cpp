@@ -40,7 +40,7 @@ std::vector<TileKind> classifyTileRow(const std::uint8_t* pixels, int stride, in
             std::uint32_t any = 0, all = 0xffffffffu;
             for (int x = x0; x < x1; ++x) {
                 std::uint32_t p;
-                std::memcpy(&p, row + x * 4, 4);
+                std::memcpy(&p, row + std::ptrdiff_t(x) * 4, 4);
                 any |= p;
                 all &= p;
             }

@@ -19,7 +19,8 @@ std::vector<bool> opaqueMask(const BitmapData& picture, std::uint8_t minAlpha) {
     std::vector<bool> mask(static_cast<std::size_t>(w) * h);
     const std::uint8_t* rows = picture.data();
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(rows + y * picture.stride());
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(rows + std::ptrdiff_t(y) * picture.stride());
         for (int x = 0; x < w; ++x) {
             // An opaque bitmap has no alpha of its own: every pixel counts.
             const std::uint8_t alpha = picture.transparent() ? row[x] >> 24 : 0xff;

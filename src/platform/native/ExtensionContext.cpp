@@ -13,7 +13,7 @@ ExtensionContext::ExtensionContext(std::string extensionId, std::shared_ptr<Nati
     : extensionId_(std::move(extensionId)), half_(std::move(half)), callLog_(std::move(callLog)) {}
 
 nlohmann::json ExtensionContext::call(const std::string& function,
-                                      std::vector<nlohmann::json> args) {
+                                      const std::vector<nlohmann::json>& args) {
     nlohmann::json result = half_ ? half_->call(function, args) : nlohmann::json();
     callLog_->record(extensionId_, function, args, result);
     return result;

@@ -18,7 +18,7 @@ class NativeHalf;
 class ExtensionContext : public EventDispatcher {
 public:
     // Answers null once disposed. Every call, answered or not, goes to the registry's call log.
-    nlohmann::json call(const std::string& function, std::vector<nlohmann::json> args = {});
+    nlohmann::json call(const std::string& function, const std::vector<nlohmann::json>& args = {});
 
     const std::string& extensionId() const { return extensionId_; }
 

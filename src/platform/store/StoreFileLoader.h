@@ -7,7 +7,7 @@
 namespace platform {
 
 // The largest store file read; the game's own stores are a few KiB.
-inline constexpr std::size_t kMaxStoreFileBytes = 4 * 1024 * 1024;
+inline constexpr std::size_t kMaxStoreFileBytes = std::size_t{4} * 1024 * 1024;
 
 struct LoadedStore {
     nlohmann::json data = nlohmann::json::object();

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::shared_ptr<Tween> Tweener::to(std::shared_ptr<Tweenable> target, double seconds,
+std::shared_ptr<Tween> Tweener::to(const std::shared_ptr<Tweenable>& target, double seconds,
                                    const std::vector<std::pair<TweenProperty, double>>& endValues,
                                    TweenOptions options) {
     if (!target) {
@@ -12,7 +12,7 @@ std::shared_ptr<Tween> Tweener::to(std::shared_ptr<Tweenable> target, double sec
     }
     const Tweenable* key = target.get();
     std::shared_ptr<Tween> tween(
-        new Tween(std::move(target), seconds * 1000, endValues, std::move(options), ++lastOrder_));
+        new Tween(target, seconds * 1000, endValues, std::move(options), ++lastOrder_));
     tweens_.push_back(tween);
     byTarget_[key].push_back(tween);
     return tween;

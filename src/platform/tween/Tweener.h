@@ -21,7 +21,7 @@ public:
     // Tweens the target's properties to the end values over the given time. Start values are
     // read once the delay has passed. The target is held weakly: once it is gone its tweens drop
     // without completing. Null when there is no target.
-    std::shared_ptr<Tween> to(std::shared_ptr<Tweenable> target, double seconds,
+    std::shared_ptr<Tween> to(const std::shared_ptr<Tweenable>& target, double seconds,
                               const std::vector<std::pair<TweenProperty, double>>& endValues,
                               TweenOptions options = {});
 

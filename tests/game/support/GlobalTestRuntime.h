@@ -1,7 +1,5 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
+#include "support/ScratchFolder.h"
 
 // A runtime on the manual clock with a data folder of its own, a fresh game session on it, and
 // the log lines it wrote. What the test builds of the game goes with the session, before the
@@ -27,14 +26,11 @@ public:
     };
 
     explicit GlobalTestRuntime(Saving saving = Saving::Works, std::string manufacturer = "Linux") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zpglobal-test-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
         if (saving == Saving::Refused) {
-            std::ofstream(root_ / "blocker") << "a file where a folder should be";
-            dataDir_ = root_ / "blocker" / "data";
+            std::ofstream(root_.file("blocker")) << "a file where a folder should be";
+            dataDir_ = root_.path() / "blocker" / "data";
         } else {
-            dataDir_ = root_ / "data";
+            dataDir_ = root_.path() / "data";
         }
         platform::setLogSink([this](const std::string& line) { lines_.push_back(line); });
         start(std::move(manufacturer));
@@ -43,7 +39,6 @@ public:
     ~GlobalTestRuntime() {
         stop();
         platform::setLogSink({});
-        std::filesystem::remove_all(root_);
     }
 
     // A restart of the program on the same data folder: a new runtime and a new session.
@@ -80,7 +75,7 @@ private:
         runtime_.reset();
     }
 
-    std::filesystem::path root_;
+    ScratchFolder root_;
     std::filesystem::path dataDir_;
     std::vector<std::string> lines_;
     std::unique_ptr<platform::Runtime> runtime_;

@@ -24,6 +24,7 @@ GameProcess::GameProcess(const std::string& executable, const std::vector<std::s
     std::vector<std::string> words = {executable, "--headless"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 

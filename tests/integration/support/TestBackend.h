@@ -9,6 +9,7 @@
 #include "platform/net/HttpRequest.h"
 
 // The answer of a request made straight to the backend.
+// NOLINTNEXTLINE(bugprone-exception-escape): clang-tidy 14 misreads the JSON members' moves
 struct BackendReply {
     long status = 0;
     nlohmann::json body;

@@ -161,7 +161,7 @@ Samples chestOpening() {
     // The sparkle: bells climbing a major pentatonic as the lid comes up.
     constexpr int kSparkle[] = {88, 91, 93, 96, 98, 100};  // E6 G6 A6 C7 D7 E7
     for (std::size_t s = 0; s < std::size(kSparkle); ++s) {
-        mixAt(out, bell(midiToHz(kSparkle[s]), 0.12, 0.5), 0.42 + 0.055 * s, 0.22f);
+        mixAt(out, bell(midiToHz(kSparkle[s]), 0.12, 0.5), 0.42 + 0.055 * double(s), 0.22f);
     }
     return out;
 }
@@ -181,8 +181,8 @@ Samples treasureFanfare() {
     constexpr int kRun[] = {72, 76, 79};  // C5 E5 G5
     Samples out;
     for (std::size_t n = 0; n < std::size(kRun); ++n) {
-        mixAt(out, renderNote(brass, midiToHz(kRun[n]), 0.06), 0.08 * n, 0.5f);
-        mixAt(out, bell(midiToHz(kRun[n] + 12), 0.1, 0.2), 0.08 * n, 0.2f);
+        mixAt(out, renderNote(brass, midiToHz(kRun[n]), 0.06), 0.08 * double(n), 0.5f);
+        mixAt(out, bell(midiToHz(kRun[n] + 12), 0.1, 0.2), 0.08 * double(n), 0.2f);
     }
     constexpr int kChord[] = {72, 76, 79, 84};  // C major, held
     for (int midi : kChord) mixAt(out, renderNote(brass, midiToHz(midi), 0.6), 0.24, 0.3f);

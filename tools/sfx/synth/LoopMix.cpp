@@ -38,7 +38,7 @@ void LoopMix::addPattern(std::string_view steps, double startBeat,
         const char mark = steps[step];
         const float level = mark == 'X' ? 1.0f : mark == 'x' ? 0.7f : mark == 'o' ? 0.4f : 0.0f;
         if (level == 0.0f) continue;
-        add(hit(index++), startBeat + step / 4.0, gain * level);
+        add(hit(index++), startBeat + double(step) / 4.0, gain * level);
     }
 }
 

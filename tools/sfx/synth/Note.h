@@ -36,11 +36,14 @@ struct Token {
     int sixteenths = 0;
 };
 
-consteval bool isSpace(char c) {
+// The readers are constexpr and run only inside the consteval entry points (`countNotes`,
+// `_notes`), so a malformed part still fails the build; clang 14 refuses consteval calls made
+// from a consteval template.
+constexpr bool isSpace(char c) {
     return c == ' ' || c == '\n';
 }
 
-consteval int digits(std::string_view text, std::size_t& at) {
+constexpr int digits(std::string_view text, std::size_t& at) {
     if (at >= text.size() || text[at] < '0' || text[at] > '9') throw "a number is missing";
     int value = 0;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
@@ -50,7 +53,7 @@ consteval int digits(std::string_view text, std::size_t& at) {
 }
 
 // "E5:2" is E in octave 5 (MIDI 76) for two sixteenths; "F#4", "Bb3"; "r:4" rests.
-consteval Token readToken(std::string_view text, std::size_t& at) {
+constexpr Token readToken(std::string_view text, std::size_t& at) {
     Token token;
     const char letter = text[at++];
     if (letter == 'r') {
@@ -72,7 +75,7 @@ consteval Token readToken(std::string_view text, std::size_t& at) {
 // Visits the notes and rests in order; every bar, closed by '|' or the end, must hold exactly
 // four beats, so a slip in one bar cannot shift the rest of the part.
 template <typename Visit>
-consteval void forEachToken(std::string_view text, Visit visit) {
+constexpr void forEachToken(std::string_view text, Visit visit) {
     int barSixteenths = 0;
     std::size_t at = 0;
     while (at < text.size()) {

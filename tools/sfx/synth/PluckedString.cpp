@@ -40,7 +40,7 @@ Samples pluckString(double frequencyHz, double ringSeconds, double brightness, s
     for (std::size_t i = 0; i < excitationFrames; ++i) {
         first += smoothing * (noise.next() - first);
         second += smoothing * (first - second);
-        excitation[i] = static_cast<float>(second * std::min(i / fadeIn, 1.0));
+        excitation[i] = static_cast<float>(second * std::min(double(i) / fadeIn, 1.0));
         mean += excitation[i];
     }
     mean /= static_cast<double>(std::max<std::size_t>(excitationFrames, 1));

@@ -2,11 +2,14 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <system_error>
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zpcat-it-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
+    std::string pattern = (std::filesystem::temp_directory_path() / "zpcat-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::system_error(errno, std::generic_category(), "cannot create " + pattern);
+    }
     path_ = pattern;
     // Run as root, the backend's database server runs as its own user and must reach in.
     std::filesystem::permissions(
@@ -17,5 +20,5 @@ ScratchFolder::ScratchFolder() {
 
 ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(path_, ignored);
 }

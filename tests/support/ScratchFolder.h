@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-// A folder of its own for one test, removed afterwards.
+// A folder of its own for one test under the system's temporary folder, removed with everything
+// in it when the test is done. Tests write their scratch files here and nowhere else.
 class ScratchFolder {
 public:
     ScratchFolder();
