@@ -6,7 +6,6 @@
 #include <limits>
 #include <utility>
 
-#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Uuid.h"
@@ -47,20 +46,6 @@ void copyMembers(const ZPParseUtils::OptionalJson& from, nlohmann::json& into) {
 }
 
 }  // namespace
-
-void ZPParseUtils::setRestApiRoot(std::string root) {
-    GameSession::current().parseRestApiRoot = std::move(root);
-}
-
-// The session's client stands on the session's runtime, which outlives it.
-ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey) {
-    GameSession& session = GameSession::current();
-    if (!session.parse) {
-        session.parse =
-            create(session.parseRestApiRoot, pAppId, pRestKey, session.runtime().http());
-    }
-    return session.parse.get();
-}
 
 std::unique_ptr<ZPParseUtils> ZPParseUtils::create(std::string restApiRoot, const Text& pAppId,
                                                    const Text& pRestKey,

@@ -14,7 +14,6 @@
 
 #include "app/HeadlessDriver.h"
 #include "app/TestStage.h"
-#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 
@@ -22,7 +21,6 @@ namespace {
 
 struct World {
     std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<GameSession> session;
     std::unique_ptr<TestStage> stage;
 };
 
@@ -31,7 +29,6 @@ World& world() {
     static World w;
     if (!w.runtime || w.runtime->application().quitRequested()) {
         w.stage.reset();
-        w.session.reset();
         w.runtime.reset();
         static const std::filesystem::path dataDir = [] {
             std::string pattern =
@@ -46,7 +43,6 @@ World& world() {
         options.dataDir = dataDir;
         options.seed = 7;
         w.runtime = std::make_unique<platform::Runtime>(options);
-        w.session = std::make_unique<GameSession>(*w.runtime);
         w.stage = std::make_unique<TestStage>(*w.runtime);
     }
     return w;
