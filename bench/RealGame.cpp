@@ -2,24 +2,14 @@
 
 #include <unistd.h>
 
-#include "common/NativeApplicationManager.h"
 #include "game/ZPBitmapFonts.h"
-#include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameInitializers.h"
-#include "game/ZPGamePowers.h"
-#include "game/ZPGameSingletons.h"
-#include "game/ZPGameUtils.h"
-#include "game/ZPGameVars.h"
-#include "game/ZPHomePageManager.h"
-#include "game/ZPThemeManager.h"
-#include "game/ZPWeaponManager.h"
 #include "platform/app/Log.h"
 #include "platform/content/ContentLoader.h"
 
 namespace bench {
 
 RealGame::RealGame() {
-    forgetGame();
     std::string pattern = (std::filesystem::temp_directory_path() / "zp-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) dataRoot_ = pattern;
     platform::setLogSink([this](const std::string& line) { logLines_.push_back(line); });
@@ -38,6 +28,7 @@ RealGame::RealGame() {
     options.stageHeight = settings.height;
     options.frameRate = settings.frameRate;
     runtime_ = std::make_unique<platform::Runtime>(options);
+    session_ = std::make_unique<GameSession>(*runtime_);
 
     loader.load(runtime_->library(), runtime_->sound().library(), resources_, report);
     ZPGameInitializers::bindLibraryClasses(runtime_->library());
@@ -56,9 +47,7 @@ RealGame::RealGame() {
 }
 
 RealGame::~RealGame() {
-    forgetGame();
-    NativeApplicationManager::resetForTests();
-    ZPGlobal::resetForTests();
+    session_.reset();
     runtime_.reset();
     platform::setLogSink({});
     if (!dataRoot_.empty()) std::filesystem::remove_all(dataRoot_);
@@ -72,11 +61,6 @@ int RealGame::loadedFonts() const {
     return loaded;
 }
 
-void RealGame::forgetGame() {
-    forgetGameSingletonsForTests();
-}
-
-// The registry loads once per process; a later game keeps the fonts of the first.
 void RealGame::loadFonts() const {
     const platform::ContentResources& resources = resources_;
     ZPBitmapFonts::getInstance(

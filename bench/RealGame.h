@@ -1,7 +1,7 @@
 // The real game, started much as the program starts it, on the manual clock with silent sound and a
 // data folder of its own: the authored content on stage with the game's classes bound, the bitmap
 // fonts loaded, a global object (store only) with an installation id, and the game initialised.
-// Forgets every game singleton and removes the data folder when it goes.
+// Drops its game session and removes the data folder when it goes.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/ContentResources.h"
@@ -32,12 +33,12 @@ public:
     int loadedFonts() const;
 
 private:
-    static void forgetGame();
     void loadFonts() const;
 
     std::filesystem::path dataRoot_;
     std::vector<std::string> logLines_;
     std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<GameSession> session_;
     platform::ContentResources resources_;
     ZPGlobal* global_ = nullptr;
 };

@@ -2,24 +2,23 @@
 
 #include "ZPGooglePlayServices/ZPGooglePlayServicesDevice.h"
 #include "ZPGooglePlayServices/ZPGooglePlayServicesFallback.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 
-ZPGooglePlayServices* ZPGooglePlayServices::instance_ = nullptr;
-
 ZPGooglePlayServices& ZPGooglePlayServices::getInstance() {
-    if (!instance_) {
+    auto& instance = GameSession::current().playServices;
+    if (!instance) {
         platform::Runtime& runtime = platform::Runtime::current();
         if (runtime.native().isRegistered(EXTENSION_ID)) {
-            instance_ = new ZPGooglePlayServicesDevice(runtime.native(),
-                                                       runtime.application().manufacturer());
+            instance.reset(new ZPGooglePlayServicesDevice(runtime.native(),
+                                                          runtime.application().manufacturer()));
         } else {
-            instance_ = new ZPGooglePlayServicesFallback();
+            instance.reset(new ZPGooglePlayServicesFallback());
         }
     }
-    return *instance_;
+    return *instance;
 }
 
-void ZPGooglePlayServices::resetForTests() {
-    delete instance_;
-    instance_ = nullptr;
+bool ZPGooglePlayServices::instanceExists() {
+    return GameSession::exists() && GameSession::current().playServices != nullptr;
 }

@@ -15,8 +15,6 @@ public:
     // The first call picks the device implementation when the current runtime has a half for
     // the extension, the fallback otherwise.
     static ZPGooglePlayServices& getInstance();
-    // Forgets the instance, so a test's next getInstance picks again on its own runtime.
-    static void resetForTests();
 
     // True on an Android device.
     virtual bool zpIsSupported() const = 0;
@@ -27,8 +25,5 @@ public:
 
 protected:
     ZPGooglePlayServices() = default;
-    static bool instanceExists() { return instance_ != nullptr; }
-
-private:
-    static ZPGooglePlayServices* instance_;
+    static bool instanceExists();
 };

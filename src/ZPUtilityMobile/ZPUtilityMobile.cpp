@@ -3,25 +3,24 @@
 #include "ZPUtilityMobile/ZPScreenshotArea.h"
 #include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
 #include "ZPUtilityMobile/ZPUtilityMobileFallback.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 
-ZPUtilityMobile* ZPUtilityMobile::instance_ = nullptr;
-
 ZPUtilityMobile& ZPUtilityMobile::getInstance() {
-    if (!instance_) {
+    auto& instance = GameSession::current().utilityMobile;
+    if (!instance) {
         platform::NativeRegistry& registry = platform::Runtime::current().native();
         if (registry.isRegistered(EXTENSION_ID)) {
-            instance_ = new ZPUtilityMobileDevice(registry);
+            instance.reset(new ZPUtilityMobileDevice(registry));
         } else {
-            instance_ = new ZPUtilityMobileFallback();
+            instance.reset(new ZPUtilityMobileFallback());
         }
     }
-    return *instance_;
+    return *instance;
 }
 
-void ZPUtilityMobile::resetForTests() {
-    delete instance_;
-    instance_ = nullptr;
+bool ZPUtilityMobile::instanceExists() {
+    return GameSession::exists() && GameSession::current().utilityMobile != nullptr;
 }
 
 std::shared_ptr<platform::BitmapData> ZPUtilityMobile::zpTakeScreenshot(

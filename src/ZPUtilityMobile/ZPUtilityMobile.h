@@ -25,8 +25,6 @@ public:
     // The first call picks the device implementation when the current runtime has a half for
     // the extension, the fallback otherwise.
     static ZPUtilityMobile& getInstance();
-    // Forgets the instance, so a test's next getInstance picks again on its own runtime.
-    static void resetForTests();
 
     virtual bool zpIsSupported() = 0;
     virtual Text zpGetAppVersion() = 0;
@@ -58,8 +56,5 @@ public:
 
 protected:
     ZPUtilityMobile() = default;
-    static bool instanceExists() { return instance_ != nullptr; }
-
-private:
-    static ZPUtilityMobile* instance_;
+    static bool instanceExists();
 };

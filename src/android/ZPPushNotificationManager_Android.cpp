@@ -4,13 +4,14 @@
 
 #include "ZPGooglePlayServices/ZPGooglePlayServices.h"
 #include "ZPGooglePlayServices/ZPPushNotificaiton.h"
+#include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Log.h"
 
 ZPPushNotificationManager_Android& ZPPushNotificationManager_Android::getInstance(
     const Text& googleProjectId) {
-    static std::unique_ptr<ZPPushNotificationManager_Android> manager(
-        new ZPPushNotificationManager_Android(googleProjectId));
+    auto& manager = GameSession::current().pushAndroid;
+    if (!manager) manager.reset(new ZPPushNotificationManager_Android(googleProjectId));
     return *manager;
 }
 

@@ -13,6 +13,7 @@
 #include "app/RunStateReport.h"
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
+#include "game/GameSession.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Log.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
         ro.frameRate = settings.frameRate;
     }
     platform::Runtime runtime(ro);
+    // The game's state, made after the runtime and dropped before it.
+    GameSession session(runtime);
     if (runtime.manualClock() && options->unixTime) {
         runtime.manualClock()->setUnixTime(*options->unixTime);
     }

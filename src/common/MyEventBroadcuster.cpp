@@ -1,8 +1,11 @@
 #include "common/MyEventBroadcuster.h"
 
+#include "game/GameSession.h"
+
 MyEventBroadcuster& MyEventBroadcuster::instance() {
-    static MyEventBroadcuster broadcaster;
-    return broadcaster;
+    auto& broadcaster = GameSession::current().broadcaster;
+    if (!broadcaster) broadcaster.reset(new MyEventBroadcuster());
+    return *broadcaster;
 }
 
 void MyEventBroadcuster::dispatchMyEvent(const std::string& eventName) {

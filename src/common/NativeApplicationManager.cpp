@@ -4,6 +4,7 @@
 
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
+#include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Runtime.h"
 #include "platform/events/KeyboardEvent.h"
@@ -11,8 +12,7 @@
 namespace {
 
 std::unique_ptr<NativeApplicationManager>& theManager() {
-    static std::unique_ptr<NativeApplicationManager> manager;
-    return manager;
+    return GameSession::current().application;
 }
 
 }  // namespace
@@ -21,10 +21,6 @@ NativeApplicationManager& NativeApplicationManager::instance(platform::Stage& st
     auto& manager = theManager();
     if (!manager) manager.reset(new NativeApplicationManager(stage));
     return *manager;
-}
-
-void NativeApplicationManager::resetForTests() {
-    theManager().reset();
 }
 
 NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)

@@ -8,8 +8,6 @@ class NativeApplicationManager {
 public:
     // The first call creates the manager for the stage; later calls ignore the argument.
     static NativeApplicationManager& instance(platform::Stage& stage);
-    // Only for tests: forgets the manager and its listeners so the next case starts fresh.
-    static void resetForTests();
 
     NativeApplicationManager(const NativeApplicationManager&) = delete;
     NativeApplicationManager& operator=(const NativeApplicationManager&) = delete;

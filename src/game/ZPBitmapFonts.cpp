@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 
 namespace {
@@ -37,8 +38,9 @@ bool inTable(int fontType) {
 
 ZPBitmapFonts& ZPBitmapFonts::getInstance(const BytesLookup& readBytes,
                                           const BitmapLookup& readBitmap) {
-    static ZPBitmapFonts instance(readBytes, readBitmap);
-    return instance;
+    auto& fonts = GameSession::current().fonts;
+    if (!fonts) fonts = std::make_unique<ZPBitmapFonts>(readBytes, readBitmap);
+    return *fonts;
 }
 
 ZPBitmapFonts::ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap) {

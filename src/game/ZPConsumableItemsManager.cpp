@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGamePowers.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
@@ -21,8 +22,7 @@ namespace {
 constexpr const char* kConsumablesKey = "cn_its";
 
 std::unique_ptr<ZPConsumableItemsManager>& theManager() {
-    static std::unique_ptr<ZPConsumableItemsManager> manager;
-    return manager;
+    return GameSession::current().items;
 }
 
 platform::Store& store() {
@@ -87,11 +87,6 @@ ZPConsumableItemsManager& ZPConsumableItemsManager::getInstance() {
         };
     }
     return *manager;
-}
-
-void ZPConsumableItemsManager::resetForTests() {
-    theManager().reset();
-    hooks().raiseItemCount = nullptr;
 }
 
 int ZPConsumableItemsManager::getCountItemsLives(bool fetchFromDisk) {

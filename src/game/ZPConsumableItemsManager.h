@@ -24,8 +24,6 @@ public:
     // The first call creates the manager and lets the item award raise counts through it; it
     // reads nothing from the store.
     static ZPConsumableItemsManager& getInstance();
-    // Only for tests: forgets the manager (and its award hook) so the next case starts fresh.
-    static void resetForTests();
 
     // The cached count, or with fetchFromDisk the stored one (creating the stored counts with
     // their defaults the first time). 0 when the stored count cannot be read.

@@ -4,6 +4,7 @@
 
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
+#include "game/GameSession.h"
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameEvents.h"
 #include "game/ZPGamePowers.h"
@@ -25,16 +26,8 @@
 
 namespace {
 
-struct InitState {
-    bool initialized = false;
-    // The broadcaster and the theme manager outlive the game's objects; a test detaches again.
-    platform::Subscription deactivationListener;
-    platform::Subscription themeChangeListener;
-};
-
-InitState& initState() {
-    static InitState state;
-    return state;
+ZPGameInitializers::State& initState() {
+    return GameSession::current().init;
 }
 
 // The music starts a little into the sound, past its silent lead-in.
@@ -185,8 +178,4 @@ void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {
     vars.snd = ZPThemeManager::getInstance().getBackgroundThemeSound();
     vars.channel = platform::Runtime::current().sound().play(*vars.snd, kThemeMusicStartMs, volume,
                                                              kThemeMusicLoops);
-}
-
-void ZPGameInitializers::resetForTests() {
-    initState() = InitState();
 }

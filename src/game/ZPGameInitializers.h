@@ -5,6 +5,7 @@
 #include "game/ZPGameUtils.h"
 #include "game/ZPStageItem.h"
 #include "platform/display/Library.h"
+#include "platform/events/Subscription.h"
 
 // Prepares the game once at start-up, and creates and removes everything that shows up in a
 // run: enemies of two kinds, coin waves, diamonds, treasure chests and explosions, each on the
@@ -33,7 +34,7 @@ public:
     // before the authored stage is built.
     static void bindLibraryClasses(platform::Library& library);
 
-    // Once per process, after the global object holds the root clip: labels, sound state, the
+    // Once per game session, after the global object holds the root clip: labels, sound state, the
     // wiring of the in-game controls, the home page, the theme and its music.
     static void gameInit();
     // Clears the stage of items and gives the run new, stopped creation timers.
@@ -67,6 +68,11 @@ public:
     static void removeAllShootedBullets();
     static void removeAllTreasureChests();
 
-    // Only for tests: lets gameInit run again.
-    static void resetForTests();
+    // What gameInit leaves behind, kept by the game session.
+    struct State {
+        bool initialized = false;
+        // The broadcaster and the theme manager outlive the game's objects.
+        platform::Subscription deactivationListener;
+        platform::Subscription themeChangeListener;
+    };
 };

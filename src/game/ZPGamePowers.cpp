@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/GameSession.h"
 #include "game/ZPGameFeedback.h"
 
 namespace {
@@ -12,8 +13,7 @@ constexpr const char* kChargeAttackClip = "charge_shield";
 constexpr const char* kCoinGeneratorClip = "coins_gen_aura";
 
 std::unique_ptr<ZPGamePowers>& thePowers() {
-    static std::unique_ptr<ZPGamePowers> powers;
-    return powers;
+    return GameSession::current().powers;
 }
 
 // A hero without the clip only keeps the flag.
@@ -41,12 +41,6 @@ ZPGamePowers& ZPGamePowers::getInstance() {
         hooks().godModeOn = [] { return getInstance().heroPowerGodModeEffect; };
     }
     return *powers;
-}
-
-void ZPGamePowers::resetForTests() {
-    thePowers().reset();
-    hooks().chargeAttackOn = nullptr;
-    hooks().godModeOn = nullptr;
 }
 
 void ZPGamePowers::enablePowerEffectMagnet(bool enable) {

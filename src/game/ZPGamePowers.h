@@ -15,8 +15,6 @@ public:
     // The first call creates the powers, all off, and lets the game speed and the hero
     // collision see the charge attack and god mode.
     static ZPGamePowers& getInstance();
-    // Only for tests: forgets the powers (and their hooks) so the next case starts fresh.
-    static void resetForTests();
 
     // Each shows or hides its effect clip on the hero (when the hero has it) and sets its flag.
     void enablePowerEffectMagnet(bool enable);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Runtime.h"
@@ -36,8 +37,7 @@ const platform::DisplayObject* heroPart(const char* name) {
 }  // namespace
 
 ZPGameUtils::Hooks& ZPGameUtils::hooks() {
-    static Hooks hooks;
-    return hooks;
+    return GameSession::current().hooks;
 }
 
 std::shared_ptr<platform::Clip> ZPGameUtils::thisTimeline() {

@@ -1,10 +1,11 @@
 #include "game/ZPGameVars.h"
 
+#include "game/GameSession.h"
+
 namespace {
 
 std::unique_ptr<ZPGameVars>& theGameVars() {
-    static std::unique_ptr<ZPGameVars> vars;
-    return vars;
+    return GameSession::current().vars;
 }
 
 }  // namespace
@@ -13,8 +14,4 @@ ZPGameVars& ZPGameVars::getInstance() {
     auto& vars = theGameVars();
     if (!vars) vars.reset(new ZPGameVars());
     return *vars;
-}
-
-void ZPGameVars::resetForTests() {
-    theGameVars().reset();
 }

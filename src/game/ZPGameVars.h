@@ -30,8 +30,6 @@ public:
     static constexpr int earn_points_for_enemy = 100;
 
     static ZPGameVars& getInstance();
-    // Only for tests: forgets the instance so the next case starts fresh.
-    static void resetForTests();
 
     // Pixels per frame the world moves left; grows towards speed_limit.
     double speed = 1;

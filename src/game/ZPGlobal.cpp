@@ -4,6 +4,7 @@
 
 #include "ZPUtilityMobile/ZPUtilityMobile.h"
 #include "common/NativeApplicationManager.h"
+#include "game/GameSession.h"
 #include "game/ZPBitmapFonts.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Log.h"
@@ -15,8 +16,7 @@
 namespace {
 
 std::unique_ptr<ZPGlobal>& theGlobal() {
-    static std::unique_ptr<ZPGlobal> global;
-    return global;
+    return GameSession::current().global;
 }
 
 // The stage whose root the clip is, if it is shown on one.
@@ -42,7 +42,7 @@ ZPGlobal& ZPGlobal::getInstance(std::shared_ptr<platform::Clip> currentTimeline,
 }
 
 bool ZPGlobal::exists() {
-    return theGlobal() != nullptr;
+    return GameSession::exists() && theGlobal() != nullptr;
 }
 
 ZPGlobal& ZPGlobal::createWithStoreOnlyForTests() {
@@ -50,10 +50,6 @@ ZPGlobal& ZPGlobal::createWithStoreOnlyForTests() {
     global.reset(new ZPGlobal());
     global->initShareGameObject();
     return *global;
-}
-
-void ZPGlobal::resetForTests() {
-    theGlobal().reset();
 }
 
 void ZPGlobal::startUp(std::shared_ptr<platform::Clip> currentTimeline,

@@ -63,8 +63,6 @@ public:
     static bool exists();
     // Only for tests: a global object that has opened its store and started nothing else.
     static ZPGlobal& createWithStoreOnlyForTests();
-    // Only for tests: forgets the global object so the next case starts fresh.
-    static void resetForTests();
 
     bool isIos() const { return isIosEnvironment; }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPTreasureGiftManager.h"
@@ -23,8 +24,7 @@ constexpr int kChestReadyPage = 1;
 constexpr int kChestWaitingPage = 2;
 
 std::unique_ptr<ZPHomePageManager>& theManager() {
-    static std::unique_ptr<ZPHomePageManager> manager;
-    return manager;
+    return GameSession::current().homePage;
 }
 
 // The cat slides in from the bottom left.
@@ -93,9 +93,9 @@ ZPHomePageManager& ZPHomePageManager::getInstance() {
     return *manager;
 }
 
-void ZPHomePageManager::resetForTests() {
-    if (theManager()) theManager()->resetAll();
-    theManager().reset();
+// The chest's watch and its tap go with the manager.
+ZPHomePageManager::~ZPHomePageManager() {
+    resetAll();
 }
 
 void ZPHomePageManager::resetAll() {

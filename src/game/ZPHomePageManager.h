@@ -11,8 +11,7 @@
 class ZPHomePageManager : public ZPGameUtils {
 public:
     static ZPHomePageManager& getInstance();
-    // Only for tests: forgets the manager so the next case starts fresh.
-    static void resetForTests();
+    ~ZPHomePageManager();
 
     // Stops and drops the chest's watch timer and takes the tap handler off the chest.
     void resetAll();

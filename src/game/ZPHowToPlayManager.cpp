@@ -1,6 +1,7 @@
 #include "game/ZPHowToPlayManager.h"
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGameEvents.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPMenuChild.h"
@@ -11,8 +12,7 @@
 namespace {
 
 std::unique_ptr<ZPHowToPlayManager>& theManager() {
-    static std::unique_ptr<ZPHowToPlayManager> manager;
-    return manager;
+    return GameSession::current().howToPlay;
 }
 
 platform::Clip* pager() {
@@ -33,10 +33,6 @@ ZPHowToPlayManager& ZPHowToPlayManager::getInstance() {
     auto& manager = theManager();
     if (!manager) manager.reset(new ZPHowToPlayManager());
     return *manager;
-}
-
-void ZPHowToPlayManager::resetForTests() {
-    theManager().reset();
 }
 
 void ZPHowToPlayManager::resetAll() {

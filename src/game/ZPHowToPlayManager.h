@@ -14,8 +14,6 @@ public:
     static constexpr double PLAY_NOW_Y = 122.4;
 
     static ZPHowToPlayManager& getInstance();
-    // Only for tests: forgets the manager so the next case starts fresh.
-    static void resetForTests();
 
     // Hides the loading overlay, unbinds the page's buttons and takes the play-now button away.
     void resetAll();

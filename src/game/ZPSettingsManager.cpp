@@ -1,6 +1,7 @@
 #include "game/ZPSettingsManager.h"
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPMenuChild.h"
@@ -17,8 +18,7 @@
 namespace {
 
 std::unique_ptr<ZPSettingsManager>& theManager() {
-    static std::unique_ptr<ZPSettingsManager> manager;
-    return manager;
+    return GameSession::current().settingsPage;
 }
 
 template <class T>
@@ -53,10 +53,6 @@ ZPSettingsManager& ZPSettingsManager::getInstance() {
     auto& manager = theManager();
     if (!manager) manager.reset(new ZPSettingsManager());
     return *manager;
-}
-
-void ZPSettingsManager::resetForTests() {
-    theManager().reset();
 }
 
 void ZPSettingsManager::resetAll() {

@@ -18,8 +18,6 @@ public:
     static constexpr int OPTION_SPACING = 40;
 
     static ZPSettingsManager& getInstance();
-    // Only for tests: forgets the manager so the next case starts fresh.
-    static void resetForTests();
 
     // Hides the loading overlay and unbinds the back and sound buttons.
     void resetAll();

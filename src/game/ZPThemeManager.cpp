@@ -5,6 +5,7 @@
 
 #include "common/MyConstants.h"
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Runtime.h"
@@ -46,8 +47,7 @@ const ThemeLook& lookOf(int theme) {
 }
 
 std::unique_ptr<ZPThemeManager>& theManager() {
-    static std::unique_ptr<ZPThemeManager> manager;
-    return manager;
+    return GameSession::current().themes;
 }
 
 platform::Store& store() {
@@ -87,10 +87,6 @@ ZPThemeManager& ZPThemeManager::getInstance(std::shared_ptr<platform::Clip> time
         manager->getHeroSkinIndex(true);
     }
     return *manager;
-}
-
-void ZPThemeManager::resetForTests() {
-    theManager().reset();
 }
 
 int ZPThemeManager::getThemeIndex(bool fetchFromDisk) {

@@ -31,8 +31,6 @@ public:
     // The first call creates the manager (the global object first, for the root clip, when one
     // is given) and reads both choices from the store; later calls ignore the clip.
     static ZPThemeManager& getInstance(std::shared_ptr<platform::Clip> timeline = nullptr);
-    // Only for tests: forgets the manager so the next case starts fresh.
-    static void resetForTests();
 
     int getThemeIndex(bool fetchFromDisk = false);
     // Stores the theme and raises "ZP_ON_THEME_CHANGED"; false, changing nothing, when it

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
@@ -40,20 +41,10 @@ constexpr double kOpeningVolume = 0.15;
 constexpr double kWonVolume = 0.4;
 constexpr double kSoundStartMs = 120;
 
-// What the running shuffle and the remembered gift time are.
-struct GiftState {
-    std::optional<double> lastGiftTime;
-    std::shared_ptr<platform::Timer> shuffleTimer;
-    double tickIntervalMs = 0;
-    double durationMs = 0;
-    // The shuffle's start on the steady clock: a wall clock set back during the shuffle
-    // must not keep it spinning.
-    double startedAtMs = 0;
-};
+using GiftState = ZPTreasureGiftManager::State;
 
 GiftState& state() {
-    static GiftState s;
-    return s;
+    return GameSession::current().gift;
 }
 
 platform::Store& store() {
@@ -163,12 +154,6 @@ void ZPTreasureGiftManager::runGiftSelection() {
     s.shuffleTimer = platform::Runtime::current().timers().create(s.tickIntervalMs);
     s.shuffleTimer->onTick(onShuffleTick);
     s.shuffleTimer->start();
-}
-
-void ZPTreasureGiftManager::resetForTests() {
-    GiftState& s = state();
-    if (s.shuffleTimer) s.shuffleTimer->stop();
-    s = GiftState();
 }
 
 void ZPTreasureGiftManager::onShuffleTick() {

@@ -5,12 +5,15 @@
 #include <nlohmann/json.hpp>
 
 #include "common/MyUtil.h"
+#include "game/GameSession.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 
-int ZPWeaponManager::cachedWeaponIndex = -1;
+int& ZPWeaponManager::cachedWeaponIndex() {
+    return GameSession::current().weaponIndex;
+}
 
 namespace {
 
@@ -38,7 +41,7 @@ const std::vector<ZPWeaponInfo>& ZPWeaponManager::getWeaponsInfo() {
 }
 
 int ZPWeaponManager::getCurrentWeaponIndex() {
-    if (cachedWeaponIndex >= 0) return cachedWeaponIndex;
+    if (cachedWeaponIndex() >= 0) return cachedWeaponIndex();
     auto& store = ZPGlobal::getInstance().sharedGameObj;
     if (!store) return DEFAULT_SELECTED_WEAPON_IX;
     nlohmann::json& data = store->data();
@@ -49,9 +52,9 @@ int ZPWeaponManager::getCurrentWeaponIndex() {
         config[STORE_ENTRY_SELECTED] = DEFAULT_SELECTED_WEAPON_IX;
         store->flush();
     } else if (entry->is_number_integer() && isWeaponIndex(entry->get<int>())) {
-        cachedWeaponIndex = entry->get<int>();
+        cachedWeaponIndex() = entry->get<int>();
     }
-    return cachedWeaponIndex >= 0 ? cachedWeaponIndex : DEFAULT_SELECTED_WEAPON_IX;
+    return cachedWeaponIndex() >= 0 ? cachedWeaponIndex() : DEFAULT_SELECTED_WEAPON_IX;
 }
 
 bool ZPWeaponManager::setCurrentWeaponIndex(int index) {
@@ -63,7 +66,7 @@ bool ZPWeaponManager::setCurrentWeaponIndex(int index) {
         config[STORE_ENTRY_SELECTED] = index;
         store->flush();
     }
-    cachedWeaponIndex = index;
+    cachedWeaponIndex() = index;
     return true;
 }
 
@@ -183,8 +186,4 @@ void ZPWeaponManager::moveShootedBullets(
         if (bullet->zpDestroyable) removeBullet(bullet);
         if (onEnemyShot) onEnemyShot(enemy);
     }
-}
-
-void ZPWeaponManager::resetForTests() {
-    cachedWeaponIndex = -1;
 }

@@ -57,14 +57,12 @@ public:
     static void moveShootedBullets(
         const std::function<void(const std::shared_ptr<ZPStageItem>&)>& onEnemyShot = nullptr);
 
-    // Only for tests: forgets the cached selection.
-    static void resetForTests();
-
 private:
     static const ZPWeaponInfo* weaponRecord(int index);
     static std::shared_ptr<platform::DisplayObject> createFromLibrary(const std::string& name);
     static void removeBullet(const std::shared_ptr<ZPStageItem>& bullet);
     static void steerHomingBullet(ZPStageItem& bullet);
 
-    static int cachedWeaponIndex;
+    // The selection read from the store, -1 until it is read; kept by the game session.
+    static int& cachedWeaponIndex();
 };

@@ -1,5 +1,6 @@
 #include "ios/ZPPushNotificationManager_iOS.h"
 
+#include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "platform/app/Log.h"
 
@@ -19,8 +20,8 @@ std::string describe(const platform::Event& event) {
 }  // namespace
 
 ZPPushNotificationManager_iOS& ZPPushNotificationManager_iOS::getInstance() {
-    static std::unique_ptr<ZPPushNotificationManager_iOS> manager(
-        new ZPPushNotificationManager_iOS());
+    auto& manager = GameSession::current().pushIos;
+    if (!manager) manager.reset(new ZPPushNotificationManager_iOS());
     return *manager;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 
@@ -18,17 +19,11 @@ std::string numberText(double value) {
 
 }  // namespace
 
-ZPGoogleAnalytics* ZPGoogleAnalytics::instance_ = nullptr;
-
 ZPGoogleAnalytics& ZPGoogleAnalytics::getInstance(const Text& trackerId) {
-    if (!instance_)
-        instance_ = new ZPGoogleAnalytics(platform::Runtime::current().native(), trackerId);
-    return *instance_;
-}
-
-void ZPGoogleAnalytics::resetForTests() {
-    delete instance_;
-    instance_ = nullptr;
+    auto& analytics = GameSession::current().analytics;
+    if (!analytics)
+        analytics.reset(new ZPGoogleAnalytics(platform::Runtime::current().native(), trackerId));
+    return *analytics;
 }
 
 bool ZPGoogleAnalytics::isSupported() {

@@ -31,8 +31,6 @@ public:
     // The first call creates the wrapper on the current runtime; later calls return it and
     // ignore their argument.
     static ZPGoogleAnalytics& getInstance(const Text& trackerId = std::nullopt);
-    // Forgets the instance, so a test's next getInstance creates one on its own runtime.
-    static void resetForTests();
 
     ZPGoogleAnalytics(platform::NativeRegistry& registry, const Text& trackerId);
 
@@ -53,8 +51,6 @@ public:
 private:
     void sendNow(const nlohmann::json& hit);
     Text trackerText(const char* function);
-
-    static ZPGoogleAnalytics* instance_;
 
     Text trackingId_;
     std::shared_ptr<platform::ExtensionContext> analytics_;

@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string& configuredRestApiRoot() {
-    static std::string root;
-    return root;
-}
-
-// Never destroyed: it would outlive the HTTP client it stands on, which goes with the runtime.
-ZPParseUtils*& sharedInstance() {
-    static ZPParseUtils* instance = nullptr;
-    return instance;
-}
-
 bool isInt32(double value) {
     return std::trunc(value) == value && value >= std::numeric_limits<std::int32_t>::min() &&
            value <= std::numeric_limits<std::int32_t>::max();
@@ -57,20 +46,6 @@ void copyMembers(const ZPParseUtils::OptionalJson& from, nlohmann::json& into) {
 }
 
 }  // namespace
-
-void ZPParseUtils::setRestApiRoot(std::string root) {
-    configuredRestApiRoot() = std::move(root);
-}
-
-ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey) {
-    ZPParseUtils*& instance = sharedInstance();
-    if (!instance) {
-        instance =
-            create(configuredRestApiRoot(), pAppId, pRestKey, platform::Runtime::current().http())
-                .release();
-    }
-    return instance;
-}
 
 std::unique_ptr<ZPParseUtils> ZPParseUtils::create(std::string restApiRoot, const Text& pAppId,
                                                    const Text& pRestKey,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
@@ -161,6 +162,7 @@ TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
     options.silentSound = true;
     options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
+    GameSession session(runtime);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer =
         [](const std::string& function, const std::vector<json>& args) -> json {
         return function == Ext::GET_TRACKER ? args[0] : json(true);
@@ -174,7 +176,6 @@ TEST(AnalyticsInstance, KeepsTheFirstTrackingId) {
     json calls = runtime.native().takeCallLog();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0]["args"][0], TRACKING_ID);
-    ZPGoogleAnalytics::resetForTests();
 }
 
 }  // namespace

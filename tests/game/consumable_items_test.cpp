@@ -55,16 +55,14 @@ const std::vector<KindRow> kKinds{
 class ItemsStore : public testing::Test {
 protected:
     ItemsStore() { start(); }
-    ~ItemsStore() override { Items::resetForTests(); }
 
+    // On a fresh game session.
     void start() {
-        Items::resetForTests();
         ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
         installationId = global.getLocalParseInstallationId(true, true).value_or("");
     }
     // A restart of the program on the same data folder.
     void restart() {
-        Items::resetForTests();
         t.restart();
         start();
     }

@@ -35,17 +35,13 @@ struct Side {
     bool right;
 };
 
-class ControllerPictures : public testing::TestWithParam<Side> {
-protected:
-    void SetUp() override {
-        if (loadGameFonts() != GameFonts::Loaded) GTEST_SKIP() << "needs the content's fonts";
-    }
-};
+class ControllerPictures : public testing::TestWithParam<Side> {};
 
 TEST_P(ControllerPictures, ADroneUnderThePadsShowsThroughAndThePadsStayPlain) {
     const Side& side = GetParam();
-    RunStage stage;
+    RunStage stage(RunStage::Fonts::Content);
     ASSERT_TRUE(stage.ready());
+    requireGameFonts(stage.fonts());
     ASSERT_TRUE(ZPThemeManager::getInstance().setThemeIndex(ZPThemeManager::ZP_THEME_DEFAULT));
     stage.initGame();
     ZPGameEvents::START();

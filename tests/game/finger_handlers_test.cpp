@@ -32,7 +32,6 @@ using Items = ZPConsumableItemsManager;
 class FingerHandlers : public testing::Test {
 protected:
     FingerHandlers() {
-        resetGame();
         platform::Runtime& runtime = t.runtime();
         ZPGlobal* loaded = loadRealStage(runtime);
         EXPECT_TRUE(loaded);
@@ -56,16 +55,6 @@ protected:
         controller->enableFinger0(true);
         for (int i = 1; i < ZPFingerprint::FINGER_COUNT; ++i) enable(i, true);
     }
-    ~FingerHandlers() override { resetGame(); }
-
-    static void resetGame() {
-        Items::resetForTests();
-        ZPGamePowers::resetForTests();
-        ZPWeaponManager::resetForTests();
-        ZPGameVars::resetForTests();
-        ZPGameUtils::hooks() = {};
-    }
-
     static Items& items() { return Items::getInstance(); }
     static ZPGamePowers& powers() { return ZPGamePowers::getInstance(); }
     static ZPGameVars::ItemList& bullets() {

@@ -88,25 +88,31 @@ TEST_F(GameInit, WithoutTheRootClipItIsRefusedAndCanRunLater) {
     EXPECT_TRUE(stage.child("btnPauseMenu")->hasEventListener(platform::TouchEvent::TOUCH_TAP));
 }
 
-TEST_F(GameInit, SoundStateFollowsTheStoredChoiceAtOnce) {
-    struct Case {
-        int stored;
-        double volume;
-        int togglePage;
-    };
-    for (const Case c : {Case{0, 0, 2}, Case{1, 1, 1}}) {
-        SCOPED_TRACE("stored " + std::to_string(c.stored));
-        ZPGameInitializers::resetForTests();
-        stage.global().sharedGameObj->data()[ZPGlobal::ZP_INT_SRD_OBJ_KEY_SOUND_STATE] = c.stored;
-        stage.runtime().sound().setGlobalVolume(0.5);
-        stage.initGame();
-        EXPECT_DOUBLE_EQ(stage.runtime().sound().globalVolume(), c.volume);
-        auto* toggle =
-            dynamic_cast<platform::Clip*>(control("pauseMenu", "btnPauseMenuToggleSound"));
-        ASSERT_TRUE(toggle);
-        EXPECT_EQ(toggle->currentPage(), c.togglePage);
-    }
+struct SoundStateCase {
+    int stored;
+    double volume;
+    int togglePage;
+};
+
+void PrintTo(const SoundStateCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
 }
+
+class GameInitSoundState : public GameInit, public testing::WithParamInterface<SoundStateCase> {};
+
+TEST_P(GameInitSoundState, FollowsTheStoredChoiceAtOnce) {
+    const SoundStateCase c = GetParam();
+    stage.global().sharedGameObj->data()[ZPGlobal::ZP_INT_SRD_OBJ_KEY_SOUND_STATE] = c.stored;
+    stage.runtime().sound().setGlobalVolume(0.5);
+    stage.initGame();
+    EXPECT_DOUBLE_EQ(stage.runtime().sound().globalVolume(), c.volume);
+    auto* toggle = dynamic_cast<platform::Clip*>(control("pauseMenu", "btnPauseMenuToggleSound"));
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(toggle->currentPage(), c.togglePage);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredChoice, GameInitSoundState,
+                         testing::Values(SoundStateCase{0, 0, 2}, SoundStateCase{1, 1, 1}));
 
 TEST_F(GameInit, TopBarAndInfoLabelsTakeTheirSizesAndInsets) {
     const auto bullets = stage.child<ZPBmpFontTextField>("txt_bullets");

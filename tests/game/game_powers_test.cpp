@@ -46,17 +46,10 @@ const std::vector<PowerRow> kPowers{
 class PowersStage : public testing::Test {
 protected:
     PowersStage() {
-        ZPGamePowers::resetForTests();
-        ZPGameVars::resetForTests();
         platform::Runtime& runtime = t.runtime();
         EXPECT_TRUE(loadRealStage(runtime));
         hero = ZPGameUtils::zpHeroPlayer();
     }
-    ~PowersStage() override {
-        ZPGamePowers::resetForTests();
-        ZPGameVars::resetForTests();
-    }
-
     ZPGamePowers& powers() { return ZPGamePowers::getInstance(); }
     platform::DisplayObject* effect(const char* name) {
         return hero ? hero->getChildByName(name) : nullptr;

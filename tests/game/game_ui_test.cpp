@@ -28,7 +28,6 @@ constexpr double kShrunkForTest = 0.05;
 class GameUI : public testing::Test {
 protected:
     GameUI() {
-        ZPGoogleAnalytics::resetForTests();
         EXPECT_TRUE(stage.ready());
         ZPGameUI::installHooks();
         items().getCountItemsLives(true);
@@ -36,7 +35,6 @@ protected:
         info = stage.child<ZPBmpFontTextField>("info_zp");
         stage.frames(1);
     }
-    ~GameUI() override { ZPGoogleAnalytics::resetForTests(); }
 
     static Items& items() { return Items::getInstance(); }
     void seconds(double s) { stage.ms(s * 1000); }

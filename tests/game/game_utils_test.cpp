@@ -28,8 +28,6 @@ std::shared_ptr<platform::Shape> boxShape(double w, double h) {
 class GameUtilsStage : public testing::Test {
 protected:
     GameUtilsStage() : global(ZPGlobal::createWithStoreOnlyForTests()) {
-        ZPGameVars::resetForTests();
-        ZPGameUtils::hooks() = {};
         ZPGameUtils::hooks().chargeAttackOn = [this] { return chargeOn; };
         ZPGameUtils::hooks().godModeOn = [this] { return godOn; };
         ZPGameUtils::hooks().refreshDisplayedScore = [this] { ++scoreRefreshes; };
@@ -52,11 +50,6 @@ protected:
         hero->addChild(hit);
         hero->addChild(shield);
         root->addChild(hero);
-    }
-
-    ~GameUtilsStage() override {
-        ZPGameUtils::hooks() = {};
-        ZPGameVars::resetForTests();
     }
 
     // An item of w x h at (x, y) on the root clip, added to `list` when one is given.

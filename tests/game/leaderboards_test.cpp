@@ -10,6 +10,7 @@
 
 #include "common/MyConstants.h"
 #include "common/ios/GameCenterManager.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
@@ -263,6 +264,7 @@ TEST(GameCenterInstance, KeepsTheFirstLeaderboard) {
     options.silentSound = true;
     options.dataDir = scratch.path() / "data";
     platform::Runtime runtime(options);
+    GameSession session(runtime);
     registerScriptedHalf(runtime.native(), Ext::ID)->answer = [](const std::string& function,
                                                                  const std::vector<json>&) -> json {
         return function == Ext::IS_SUPPORTED ? json(true) : json();
@@ -272,7 +274,6 @@ TEST(GameCenterInstance, KeepsTheFirstLeaderboard) {
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(second.LEADERBOARD_NAME, "zp_scores");
     EXPECT_TRUE(second.SHOW_LEADERBOARD_AFTER_SCORE_UPLOADED);
-    GameCenterManager::resetForTests();
 }
 
 }  // namespace

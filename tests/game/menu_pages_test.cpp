@@ -28,7 +28,6 @@ using Ext = ZPGoogleAnalytics::Extension;
 class MenuPages : public testing::Test {
 protected:
     MenuPages() {
-        ZPGoogleAnalytics::resetForTests();
         EXPECT_TRUE(stage.ready());
         menu = ZPGameUtils::zpGameMenu();
         auto half = registerScriptedHalf(stage.runtime().native(), Ext::ID);
@@ -42,7 +41,6 @@ protected:
                                            [this](platform::Event&) { ++pageChanges; });
         stage.frames(1);
     }
-    ~MenuPages() override { ZPGoogleAnalytics::resetForTests(); }
 
     std::vector<json> sentHits() {
         std::vector<json> hits;

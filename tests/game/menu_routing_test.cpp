@@ -26,14 +26,12 @@ using nlohmann::json;
 class MenuRouting : public testing::Test {
 protected:
     MenuRouting() {
-        ZPUtilityMobile::resetForTests();
         registerScriptedHalf(s.runtime().native(), ZPUtilityMobile::EXTENSION_ID);
         if (!s.ready()) return;
         menu()->addLifetimeListener(platform::TouchEvent::TOUCH_TAP,
                                     [](platform::Event& e) { ZPGameEvents::onMessTouched(e); });
         s.runtime().native().takeCallLog();
     }
-    ~MenuRouting() override { ZPUtilityMobile::resetForTests(); }
 
     std::shared_ptr<platform::Clip> menu() { return s.child<platform::Clip>("mess_zp"); }
     json& store() { return s.global().sharedGameObj->data(); }

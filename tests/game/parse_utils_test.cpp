@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "../platform/support/LoopbackHttpServer.h"
 #include "../platform/support/RefusingLoopbackPort.h"
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/net/HttpClient.h"
@@ -718,38 +720,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParseConfiguration,
                                            ConfigCase{"NoAppId", std::nullopt, kRestKey, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// The shared instance lives for the process, so its first configuration is tried in a process
-// of its own.
-int configureSharedInstanceOnce() {
-    const ScratchFolder scratch;
+platform::RuntimeOptions instanceRuntimeOptions(const ScratchFolder& scratch) {
     platform::RuntimeOptions options;
     options.manualClock = true;
     options.silentSound = true;
     options.dataDir = scratch.path() / "data";
-    platform::Runtime runtime(options);
-    ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
-
-    int failures = 0;
-    auto expect = [&failures](bool ok, const char* what) {
-        if (!ok) {
-            std::cerr << "failed: " << what << "\n";
-            ++failures;
-        }
-    };
-    expect(ZPParseUtils::getInstance() == nullptr, "no arguments are refused");
-    expect(ZPParseUtils::getInstance(kAppId) == nullptr, "no key is refused");
-    ZPParseUtils* first = ZPParseUtils::getInstance(kAppId, kRestKey);
-    expect(first != nullptr, "a later valid call configures the client");
-    expect(ZPParseUtils::getInstance() == first, "a call without arguments gives the client");
-    ZPParseUtils* again = ZPParseUtils::getInstance("other", "other");
-    expect(again == first && first->parseAppId == kAppId && first->parseRestKey == kRestKey,
-           "later arguments are ignored");
-    return failures;
+    return options;
 }
 
 TEST(ParseSharedInstance, RefusedCallsLeaveItUnconfigured) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(configureSharedInstanceOnce()), ::testing::ExitedWithCode(0), "");
+    const ScratchFolder scratch;
+    platform::Runtime runtime(instanceRuntimeOptions(scratch));
+    GameSession session(runtime);
+    ZPParseUtils::setRestApiRoot("http://127.0.0.1:9/1/");
+
+    EXPECT_EQ(ZPParseUtils::getInstance(), nullptr) << "no arguments are refused";
+    EXPECT_EQ(ZPParseUtils::getInstance(kAppId), nullptr) << "no key is refused";
+    ZPParseUtils* first = ZPParseUtils::getInstance(kAppId, kRestKey);
+    EXPECT_NE(first, nullptr) << "a later valid call configures the client";
+    EXPECT_EQ(ZPParseUtils::getInstance(), first) << "a call without arguments gives the client";
+    ZPParseUtils* again = ZPParseUtils::getInstance("other", "other");
+    ASSERT_EQ(again, first) << "later arguments are ignored";
+    EXPECT_EQ(first->parseAppId, kAppId);
+    EXPECT_EQ(first->parseRestKey, kRestKey);
+}
+
+// Calls a cloud function through the session's client and drives the runtime's HTTP client
+// until the reply is handed out.
+void helloThroughTheSession(platform::Runtime& runtime, const LoopbackHttpServer& server) {
+    ZPParseUtils::setRestApiRoot(server.url("/1/"));
+    ZPParseUtils* parse = ZPParseUtils::getInstance(kAppId, kRestKey);
+    ASSERT_NE(parse, nullptr);
+    CallbackLog callbacks;
+    parse->runParseCloudFunction("hello", std::nullopt, callbacks.make("hello"));
+    ASSERT_EQ(runtime.http().inFlight(), 1u) << "the request is not on this runtime";
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (callbacks.runs.empty() && std::chrono::steady_clock::now() < deadline) {
+        runtime.http().waitForActivity(20);
+        runtime.http().poll();
+    }
+    ASSERT_EQ(callbacks.runs.size(), 1u);
+    EXPECT_FALSE(callbacks.runs[0].second.error);
+}
+
+// A game started again on a new runtime, as the next test in the process does, reaches the
+// backend through that runtime's HTTP client, not the one the first game's runtime took along.
+TEST(ParseSharedInstance, EachSessionTalksThroughItsOwnRuntime) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening());
+    server.script("/1/functions/hello", replying(200, R"({"result":"hi"})"));
+    const ScratchFolder scratch;
+    {
+        auto first = std::make_unique<platform::Runtime>(instanceRuntimeOptions(scratch));
+        GameSession session(*first);
+        helloThroughTheSession(*first, server);
+    }
+    {
+        // On the stack, so its HTTP client lies elsewhere than the first one did.
+        platform::Runtime second(instanceRuntimeOptions(scratch));
+        GameSession session(second);
+        helloThroughTheSession(second, server);
+    }
+    EXPECT_EQ(server.received().size(), 2u);
 }
 
 }  // namespace

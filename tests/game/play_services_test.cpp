@@ -12,6 +12,7 @@
 #include "ZPGooglePlayServices/ZPGooglePlayServices.h"
 #include "ZPGooglePlayServices/ZPGooglePlayServicesDevice.h"
 #include "ZPGooglePlayServices/ZPPushNotificaiton.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "support/ScratchFolder.h"
 #include "support/ScriptedNativeHalf.h"
@@ -294,11 +295,11 @@ protected:
         return o;
     }
     const ScratchFolder scratch;
-    ~PlayServicesInstance() override { ZPGooglePlayServices::resetForTests(); }
 };
 
 TEST_F(PlayServicesInstance, IsTheFallbackWithoutAHalf) {
     platform::Runtime runtime(options(ANDROID));
+    GameSession session(runtime);
     ZPGooglePlayServices& services = ZPGooglePlayServices::getInstance();
     EXPECT_FALSE(services.zpIsSupported());
     EXPECT_EQ(services.gameManager, nullptr);
@@ -307,6 +308,7 @@ TEST_F(PlayServicesInstance, IsTheFallbackWithoutAHalf) {
 
 TEST_F(PlayServicesInstance, ASecondObjectBesideTheInstanceGetsNoContext) {
     platform::Runtime runtime(options(ANDROID));
+    GameSession session(runtime);
     registerScriptedHalf(runtime.native(), ZPGooglePlayServices::EXTENSION_ID);
     ZPGooglePlayServices& services = ZPGooglePlayServices::getInstance();
     EXPECT_TRUE(services.zpIsSupported());

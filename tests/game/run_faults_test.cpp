@@ -22,13 +22,8 @@ using platform::Clip;
 using platform::DisplayObject;
 using Items = ZPConsumableItemsManager;
 
-// The content's fonts go into the registry before anything on stage sets a text.
-struct FontsFirst {
-    GameFonts fonts = loadGameFonts();
-};
-
 // The game after start-up, for a player who owns the first-time items.
-class RunFaults : protected FontsFirst, public testing::Test {
+class RunFaults : public testing::Test {
 protected:
     RunFaults() {
         EXPECT_TRUE(s.ready());
@@ -50,7 +45,7 @@ protected:
         s.ms(1600);
     }
 
-    RunStage s;
+    RunStage s{RunStage::Fonts::Content};
 };
 
 // Each countdown plays over the hero, which waits at its start height.
@@ -125,7 +120,7 @@ void PrintTo(const CentreText& c, std::ostream* os) {
 // With the real fonts, so the text is as big as the player sees it.
 class BigCentreText : public RunFaults, public testing::WithParamInterface<CentreText> {
 protected:
-    void SetUp() override { requireGameFonts(fonts); }
+    void SetUp() override { requireGameFonts(s.fonts()); }
 };
 
 TEST_P(BigCentreText, TakesNoTouchSoAFingerOnItSteers) {

@@ -47,7 +47,6 @@ void PrintTo(const Submission& s, std::ostream* os) {
 class RunFlow : public testing::Test {
 protected:
     RunFlow() {
-        forgetServices();
         platform::NativeRegistry& native = s.runtime().native();
         registerScriptedHalf(native, ZPGoogleAnalytics::Extension::ID)->answer =
             [](const std::string& function, const std::vector<json>&) -> json {
@@ -66,13 +65,6 @@ protected:
         items().getCountItemsLives(true);  // the stored counts of a player who has played
         s.initGame();
     }
-    ~RunFlow() override { forgetServices(); }
-
-    static void forgetServices() {
-        ZPGoogleAnalytics::resetForTests();
-        GameCenterManager::resetForTests();
-    }
-
     static Items& items() { return Items::getInstance(); }
     json& store() { return s.global().sharedGameObj->data(); }
     std::shared_ptr<platform::Clip> clip(const std::string& name) {

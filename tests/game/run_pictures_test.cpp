@@ -115,7 +115,9 @@ int nearestSky(Rgb colour) {
 // One run of the real game on its own stage, drawn as the program draws it.
 class PictureRun {
 public:
-    PictureRun() : camera_(stage_.runtime().stage()) {}
+    PictureRun() : stage_(RunStage::Fonts::Content), camera_(stage_.runtime().stage()) {
+        requireGameFonts(stage_.fonts());
+    }
 
     bool ready() const { return stage_.ready(); }
     StageCamera& camera() { return camera_; }
@@ -227,10 +229,7 @@ private:
     StageCamera camera_;
 };
 
-class RunPictures : public testing::Test {
-protected:
-    void SetUp() override { requireGameFonts(loadGameFonts()); }
-};
+class RunPictures : public testing::Test {};
 
 // The run's own pieces must each show on screen and leave the others room: the controller low
 // on the right, the top bar along the top with no piece over another, and the theme's text

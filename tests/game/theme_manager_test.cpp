@@ -26,10 +26,9 @@ constexpr const char* kOtherInstallationId = "0f0e0d0c-0b0a-4908-8706-0504030201
 class ThemeStage : public testing::Test {
 protected:
     ThemeStage() { start(); }
-    ~ThemeStage() override { ZPThemeManager::resetForTests(); }
 
+    // On a fresh game session.
     void start() {
-        ZPThemeManager::resetForTests();
         platform::Runtime& runtime = t.runtime();
         ZPGlobal* loaded = loadRealStage(runtime);
         ASSERT_TRUE(loaded);
@@ -40,7 +39,6 @@ protected:
 
     // A restart of the program on the same data folder.
     void restart() {
-        ZPThemeManager::resetForTests();
         t.restart();
         start();
     }
@@ -226,7 +224,7 @@ TEST_F(ThemeStage, AnotherInstallationReadsTheDefaultsAndRewritesNothing) {
     const json record = data()["zp_thm_mgr"];
     ZPGlobal::getInstance().setLocalParseInstallationId(std::string(kOtherInstallationId), true);
 
-    ZPThemeManager::resetForTests();
+    restart();
     // About one read in 256 under the wrong key passes the padding check and yields arbitrary
     // text, read through its leading digits (nearly always 0) instead of the default; either
     // way the other installation never sees the choices made here.

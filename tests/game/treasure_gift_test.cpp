@@ -52,10 +52,9 @@ int countLines(const std::vector<std::string>& lines, const std::string& prefix,
 class GiftTime : public testing::Test {
 protected:
     GiftTime() { start(); }
-    ~GiftTime() override { Gift::resetForTests(); }
 
+    // On a fresh game session.
     void start() {
-        Gift::resetForTests();
         ZPGlobal& global = ZPGlobal::createWithStoreOnlyForTests();
         installationId = global.getLocalParseInstallationId(true, true).value_or("");
         setClock(kTenOClock);
@@ -63,7 +62,6 @@ protected:
     // A restart of the program on the same data folder, at the same wall-clock time.
     void restart() {
         const double clock = t.runtime().clock().unixTime();
-        Gift::resetForTests();
         t.restart();
         start();
         setClock(clock);

@@ -11,6 +11,7 @@
 #include "ZPUtilityMobile/ZPNativeBitmap.h"
 #include "ZPUtilityMobile/ZPUtilityMobile.h"
 #include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
+#include "game/GameSession.h"
 #include "platform/app/Runtime.h"
 #include "platform/codec/Base64.h"
 #include "support/ScratchFolder.h"
@@ -201,8 +202,7 @@ TEST(UtilityMobileWithoutContext, LogsOnceAndAnswersAsTheFallback) {
 
 class UtilityMobileInstance : public ::testing::Test {
 protected:
-    UtilityMobileInstance() : runtime(options()) {}
-    ~UtilityMobileInstance() override { ZPUtilityMobile::resetForTests(); }
+    UtilityMobileInstance() : runtime(options()), session(runtime) {}
 
     platform::RuntimeOptions options() const {
         platform::RuntimeOptions o;
@@ -214,6 +214,7 @@ protected:
 
     const ScratchFolder scratch;
     platform::Runtime runtime;
+    GameSession session;
 };
 
 TEST_F(UtilityMobileInstance, IsTheFallbackWithoutAHalf) {

@@ -26,16 +26,9 @@ using nlohmann::json;
 class WeaponStage : public testing::Test {
 protected:
     WeaponStage() { start(); }
-    ~WeaponStage() override {
-        ZPWeaponManager::resetForTests();
-        ZPGameUtils::hooks() = {};
-        ZPGameVars::resetForTests();
-    }
 
+    // On a fresh game session.
     void start() {
-        ZPWeaponManager::resetForTests();
-        ZPGameVars::resetForTests();
-        ZPGameUtils::hooks() = {};
         ZPGameUtils::hooks().chargeAttackOn = [this] { return chargeOn; };
         ZPGameUtils::hooks().godModeOn = [this] { return godOn; };
         platform::Runtime& runtime = t.runtime();
@@ -43,7 +36,6 @@ protected:
     }
 
     void restart() {
-        ZPWeaponManager::resetForTests();
         t.restart();
         start();
     }
@@ -105,7 +97,7 @@ TEST_F(WeaponStage, SelectionIsPersistedAndOutOfRangeIndicesAreRefused) {
 
 TEST_F(WeaponStage, StoredSelectionOutsideTheTableReadsAsWeaponZero) {
     for (const json& stored : {json(3), json(-2), json("2")}) {
-        ZPWeaponManager::resetForTests();
+        restart();
         data()["zp_cfg_weapons"] = {{"zp_selected_weapon", stored}};
         EXPECT_EQ(ZPWeaponManager::getCurrentWeaponIndex(), 0) << stored;
         EXPECT_EQ(ZPWeaponManager::getRequiredBulletsCountForShoot(), 1) << stored;

@@ -10,7 +10,6 @@
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
 #include "support/FakeHalves.h"
-#include "support/FreshProcess.h"
 #include "support/GlobalTestRuntime.h"
 #include "support/OfflineBackend.h"
 
@@ -53,10 +52,10 @@ json androidHighscores(bool signedIn, const json& leaderboards) {
 }
 
 TEST(ZPGlobalHighscore, AndroidSendsToTheFirstLeaderboardAndThenUsesTheCachedList) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         return androidHighscores(
             false, json::array({{{"leaderboard_id", "LB1"}}, {{"leaderboard_id", "LB2"}}}));
-    });
+    }();
     EXPECT_EQ(seen["startUp"], json::parse(R"([["zpGamesIsSignedIn", null],
         ["zpGamesPromptUserToSignInOnStartup", true], ["zpGamesStart", null]])"));
     EXPECT_EQ(seen["highscores"], json::parse(R"([["zpGamesGetAllLeaderboards", true],
@@ -65,12 +64,12 @@ TEST(ZPGlobalHighscore, AndroidSendsToTheFirstLeaderboardAndThenUsesTheCachedLis
 }
 
 TEST(ZPGlobalHighscore, AndroidSignedInAtStartUpIsNotAskedToSignIn) {
-    const json seen = runInFreshProcess([] { return androidHighscores(true, json::array()); });
+    const json seen = androidHighscores(true, json::array());
     EXPECT_EQ(seen["startUp"], json::parse(R"([["zpGamesIsSignedIn", null]])"));
 }
 
 TEST(ZPGlobalHighscore, AndroidWithoutALeaderboardSubmitsNothing) {
-    const json seen = runInFreshProcess([] { return androidHighscores(true, json::array()); });
+    const json seen = androidHighscores(true, json::array());
     // An empty list is no cache: the second score asks the native side again.
     EXPECT_EQ(seen["highscores"], json::parse(R"([["zpGamesGetAllLeaderboards", true],
         ["zpGamesGetAllLeaderboards", true]])"));
@@ -82,17 +81,17 @@ TEST(ZPGlobalHighscore, AndroidWithoutALeaderboardSubmitsNothing) {
 }
 
 TEST(ZPGlobalHighscore, DesktopWithoutPlayServicesLogsThatNoLeaderboardWasFound) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         OfflineBackend backend;
         GlobalTestRuntime t(GlobalTestRuntime::Saving::Works, "Linux");
         ZPGlobal::getInstance().sendHighscoreToGameCenter(10);
         return json(t.lines());
-    });
+    }();
     EXPECT_EQ(seen.back(), "Game service: Unable to send highscore, no leaderboard has been found");
 }
 
 TEST(ZPGlobalHighscore, IosReportsTheRunsScoreOrTheOneGivenToTheConfiguredLeaderboard) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         OfflineBackend backend;
         GlobalTestRuntime t(GlobalTestRuntime::Saving::Works, "iOS");
         platform::Runtime& runtime = t.runtime();
@@ -108,7 +107,7 @@ TEST(ZPGlobalHighscore, IosReportsTheRunsScoreOrTheOneGivenToTheConfiguredLeader
             if (call[0] == GameCenterManager::Extension::REPORT_SCORE) reports.push_back(call);
         }
         return reports;
-    });
+    }();
     const std::string board = ZPSettings::current().iosLeaderboardId;
     EXPECT_EQ(seen, json::array({{GameCenterManager::Extension::REPORT_SCORE, board, 17},
                                  {GameCenterManager::Extension::REPORT_SCORE, board, 99}}));

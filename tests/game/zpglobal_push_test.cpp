@@ -15,7 +15,6 @@
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
 #include "support/FakeHalves.h"
-#include "support/FreshProcess.h"
 #include "support/GlobalTestRuntime.h"
 
 namespace {
@@ -147,7 +146,7 @@ void syncedBefore(PushRun& run, const json& pushFlags) {
 }
 
 TEST(ZPGlobalPushIos, TheTokenIsSentAndStoredInLowerCase) {
-    const json seen = runInFreshProcess([] { return startAndSync(iosRun("ABCDEF0123456789")); });
+    const json seen = startAndSync(iosRun("ABCDEF0123456789"));
     const json* create = requestOf(seen, "POST");
     ASSERT_TRUE(create) << seen;
     EXPECT_EQ((*create)["body"]["deviceType"], "ios");
@@ -169,7 +168,7 @@ TEST(ZPGlobalPushIos, TheTokenIsSentAndStoredInLowerCase) {
 }
 
 TEST(ZPGlobalPushIos, NotificationsAndServiceReportsAreOnlyLogged) {
-    const json seen = runInFreshProcess([] { return startAndSync(iosRun("AB")); });
+    const json seen = startAndSync(iosRun("AB"));
     EXPECT_TRUE(logged(seen,
                        "ZPPushNotificationManager_iOS::onNotificationReceived - Event type "
                        "'notification' bubbles 'false' cancelable 'false'"))
@@ -180,11 +179,11 @@ TEST(ZPGlobalPushIos, NotificationsAndServiceReportsAreOnlyLogged) {
 }
 
 TEST(ZPGlobalPushIos, ASynchronisedTokenIsNotAskedForAgain) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         PushRun run = iosRun("ABCDEF");
         syncedBefore(run, {{"push_token", "abcdef"}, {"push_token_ios_sync_ok", true}});
         return startAndSync(run);
-    });
+    }();
     EXPECT_TRUE(logged(seen, "Push Notification iOS: token was already synchronized")) << seen;
     EXPECT_FALSE(logged(seen, "ZPPushNotificationManager_iOS: initialization..."));
     EXPECT_FALSE(called(seen, RemoteNotifier::Extension::SUBSCRIBE));
@@ -192,11 +191,11 @@ TEST(ZPGlobalPushIos, ASynchronisedTokenIsNotAskedForAgain) {
 }
 
 TEST(ZPGlobalPushIos, ASyncFlagWithoutATokenSubscribesAgain) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         PushRun run = iosRun("FEED");
         syncedBefore(run, {{"push_token_ios_sync_ok", true}});
         return startAndSync(run);
-    });
+    }();
     EXPECT_TRUE(called(seen, RemoteNotifier::Extension::SUBSCRIBE)) << seen;
     const json* update = requestOf(seen, "PUT");
     ASSERT_TRUE(update) << seen;
@@ -205,9 +204,9 @@ TEST(ZPGlobalPushIos, ASyncFlagWithoutATokenSubscribesAgain) {
 }
 
 TEST(ZPGlobalPushAndroid, TheTokenGoesUnchangedWithTheSenderIdOnlyInTheUpdate) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         return startAndSync(androidRun(json::array({"Tok-AbC_9", 0, false})));
-    });
+    }();
     const json* create = requestOf(seen, "POST");
     ASSERT_TRUE(create) << seen;
     EXPECT_EQ((*create)["body"]["deviceType"], "android");
@@ -231,20 +230,18 @@ TEST(ZPGlobalPushAndroid, TheTokenGoesUnchangedWithTheSenderIdOnlyInTheUpdate) {
 }
 
 TEST(ZPGlobalPushAndroid, NotificationsAreOnlyLogged) {
-    const json seen = runInFreshProcess([] {
-        return startAndSync(androidRun(json::array({"T", 0, false})));
-    });
+    const json seen = [] { return startAndSync(androidRun(json::array({"T", 0, false}))); }();
     EXPECT_TRUE(logged(
         seen, "ZPPushNotificationManager_Android::onNotificationReceived - Message: 'hello'"))
         << seen;
 }
 
 TEST(ZPGlobalPushAndroid, ARefusedUpdateStoresNothing) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         PushRun run = androidRun(json::array({"Tok", 0, false}));
         run.tokenUpdateStatus = 500;
         return startAndSync(run);
-    });
+    }();
     EXPECT_NE(requestOf(seen, "PUT"), nullptr) << seen;
     EXPECT_TRUE(logged(seen, "Push Notification Android: failed to syncronize token"));
     EXPECT_FALSE(seen["store"].contains("push_token"));
@@ -252,20 +249,18 @@ TEST(ZPGlobalPushAndroid, ARefusedUpdateStoresNothing) {
 }
 
 TEST(ZPGlobalPushAndroid, NoTokenIsOnlyLogged) {
-    const json seen = runInFreshProcess([] {
-        return startAndSync(androidRun(json::array({nullptr, 1, false})));
-    });
+    const json seen = [] { return startAndSync(androidRun(json::array({nullptr, 1, false}))); }();
     EXPECT_TRUE(logged(seen, "ZPPushNotificationManager_Android: initialization...")) << seen;
     EXPECT_TRUE(logged(seen, "Push Notification Android: No push notification token received :( "));
     EXPECT_EQ(requestOf(seen, "PUT"), nullptr);
 }
 
 TEST(ZPGlobalPushAndroid, ASynchronisedTokenStopsAfterTheManagerIsBuilt) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         PushRun run = androidRun(json::array({"New", 0, false}));
         syncedBefore(run, {{"push_token", "Old"}, {"push_token_android_sync_ok", true}});
         return startAndSync(run);
-    });
+    }();
     EXPECT_TRUE(logged(seen, "ZPPushNotificationManager_Android: initialization...")) << seen;
     EXPECT_TRUE(logged(seen, "Push Notification Android: token was already synchronized"));
     EXPECT_FALSE(called(seen, "zpPushTokenRegister"));
@@ -280,9 +275,7 @@ int countOf(const json& seen, const std::string& line) {
 }
 
 TEST(ZPGlobalSyncEvent, EachSyncEndsWithOneEventBeforeThePushRegistration) {
-    const json seen = runInFreshProcess([] {
-        return startAndSync(androidRun(json::array({"T", 0, false})));
-    });
+    const json seen = [] { return startAndSync(androidRun(json::array({"T", 0, false}))); }();
     EXPECT_EQ(countOf(seen, "test: sync finished"), 1) << seen;
     EXPECT_EQ(countOf(seen, "ZPPushNotificationManager_Android: initialization..."), 1);
     std::vector<std::string> lines = seen["lines"];
@@ -293,11 +286,11 @@ TEST(ZPGlobalSyncEvent, EachSyncEndsWithOneEventBeforeThePushRegistration) {
 }
 
 TEST(ZPGlobalSyncEvent, AFailedSyncEndsWithTheEventAndNoPushRegistration) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         PushRun run = androidRun(json::array({"T", 0, false}));
         run.installationStatus = 503;
         return startAndSync(run);
-    });
+    }();
     EXPECT_EQ(countOf(seen, "test: sync finished"), 1) << seen;
     EXPECT_EQ(countOf(seen, "ZPPushNotificationManager_Android: initialization..."), 0);
     EXPECT_FALSE(called(seen, "zpPushTokenRegister"));

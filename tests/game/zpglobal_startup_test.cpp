@@ -9,7 +9,6 @@
 #include "common/ios/GameCenterManager.h"
 #include "game/ZPGlobal.h"
 #include "support/FakeHalves.h"
-#include "support/FreshProcess.h"
 #include "support/GlobalTestRuntime.h"
 #include "support/OfflineBackend.h"
 
@@ -46,7 +45,7 @@ class ZPGlobalStartUpDevice : public testing::TestWithParam<Device> {};
 
 TEST_P(ZPGlobalStartUpDevice, IsIosOnlyForAManufacturerNamingIOSInThatCase) {
     const Device& d = GetParam();
-    const json seen = runInFreshProcess([&] { return startUp(d.manufacturer, true); });
+    const json seen = startUp(d.manufacturer, true);
     EXPECT_EQ(seen["ios"], d.ios);
     EXPECT_EQ(seen["firstLine"], std::string("Running device: ") + d.manufacturer);
     EXPECT_EQ(seen["stage"], true);
@@ -63,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ZPGlobalStartUpDevice,
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ZPGlobalStartUp, ARootClipOffStageGivesNoStageAndNoActivationHandling) {
-    const json seen = runInFreshProcess([] { return startUp("Linux", false); });
+    const json seen = startUp("Linux", false);
     EXPECT_EQ(seen["stage"], false);
     EXPECT_EQ(seen["sameInstance"], true);
     EXPECT_EQ(seen["pausedInBackground"], false);
@@ -78,7 +77,7 @@ int indexStartingWith(const json& texts, const std::string& prefix, int from = 0
 }
 
 TEST(ZPGlobalStartUp, StartsTheServicesInItsFixedOrder) {
-    const json seen = runInFreshProcess([] {
+    const json seen = [] {
         OfflineBackend backend;
         GlobalTestRuntime t(GlobalTestRuntime::Saving::Works, "iOS");
         platform::Runtime& runtime = t.runtime();
@@ -98,7 +97,7 @@ TEST(ZPGlobalStartUp, StartsTheServicesInItsFixedOrder) {
                      {global.deviceTimezone.value_or(""), global.deviceAppVersion.value_or(""),
                       global.deviceLanguage.value_or("")}},
                     {"state", global.installationSyncronizationState}};
-    });
+    }();
     int at = -1;
     for (const char* next :
          {"Running device: iOS", "ZPGoogleAnalytics", "GameCenter authenticating local user..",

@@ -4,28 +4,22 @@
 
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 
 using nlohmann::json;
 using Ext = GameCenterManager::Extension;
 
-GameCenterManager* GameCenterManager::instance_ = nullptr;
-
 GameCenterManager& GameCenterManager::instance(const std::string& leaderboard_name,
                                                bool showLeaderboardWhenScoreUpdate) {
-    // Never destroyed: it listens on the broadcaster until the process ends.
-    if (!instance_) {
-        instance_ = new GameCenterManager(platform::Runtime::current().native(),
-                                          MyEventBroadcuster::instance(), leaderboard_name,
-                                          showLeaderboardWhenScoreUpdate);
+    auto& manager = GameSession::current().gameCenter;
+    if (!manager) {
+        manager.reset(new GameCenterManager(platform::Runtime::current().native(),
+                                            MyEventBroadcuster::instance(), leaderboard_name,
+                                            showLeaderboardWhenScoreUpdate));
     }
-    return *instance_;
-}
-
-void GameCenterManager::resetForTests() {
-    delete instance_;
-    instance_ = nullptr;
+    return *manager;
 }
 
 GameCenterManager::GameCenterManager(platform::NativeRegistry& registry,

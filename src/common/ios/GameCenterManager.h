@@ -72,8 +72,6 @@ public:
     // ignore their arguments.
     static GameCenterManager& instance(const std::string& leaderboard_name = "",
                                        bool showLeaderboardWhenScoreUpdate = true);
-    // Forgets the instance, so a test's next instance() creates one on its own runtime.
-    static void resetForTests();
 
     // Listens for "GC_ICON_CLICKED" on the broadcaster when Game Center is supported.
     GameCenterManager(platform::NativeRegistry& registry, platform::EventDispatcher& broadcaster,
@@ -112,8 +110,6 @@ private:
     void detach(const char* successCode, const char* failureCode);
     void onStatus(const platform::StatusEvent& event);
     void dispatch(const char* eventName);
-
-    static GameCenterManager* instance_;
 
     std::shared_ptr<platform::ExtensionContext> context_;
     std::map<std::string, OutcomeHandler> outcomeHandlers_;

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/NativeApplicationManager.h"
-#include "game/ZPGlobal.h"
+#include "game/GameSession.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "support/ScratchFolder.h"
 
-// A runtime on the manual clock with a data folder of its own, and the log lines it wrote.
-// The global object is built by the test and forgotten when the runtime goes.
+// A runtime on the manual clock with a data folder of its own, a fresh game session on it, and
+// the log lines it wrote. What the test builds of the game goes with the session, before the
+// runtime.
 class GlobalTestRuntime {
 public:
     enum class Saving {
@@ -41,7 +41,7 @@ public:
         platform::setLogSink({});
     }
 
-    // A restart of the program on the same data folder.
+    // A restart of the program on the same data folder: a new runtime and a new session.
     void restart() {
         std::string manufacturer = runtime_->application().manufacturer();
         stop();
@@ -67,11 +67,11 @@ private:
         options.seed = 7;
         options.manufacturer = std::move(manufacturer);
         runtime_ = std::make_unique<platform::Runtime>(options);
+        session_ = std::make_unique<GameSession>(*runtime_);
     }
 
     void stop() {
-        NativeApplicationManager::resetForTests();
-        ZPGlobal::resetForTests();
+        session_.reset();
         runtime_.reset();
     }
 
@@ -79,4 +79,5 @@ private:
     std::filesystem::path dataDir_;
     std::vector<std::string> lines_;
     std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<GameSession> session_;
 };

@@ -11,63 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "GameFonts.h"
 #include "app/FrameRenderer.h"
-#include "game/ZPBitmapFonts.h"
 #include "platform/app/Stage.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ContentResources.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/graphics/BitmapData.h"
 
 // Pictures of the real stage drawn as the program draws its frames, and what a test reads from
 // them: colours of areas and the pixels one object adds to the frame.
-
-enum class GameFonts {
-    Loaded,
-    // Some font's descriptor or sheet is missing (the build bakes the sheets).
-    Missing,
-    // The registry was made earlier in this process without the content's fonts.
-    MadeEarlier,
-};
-
-// Puts the content's thirteen bitmap fonts into the game's font registry, as start-up does. The
-// registry loads once per process, so this must run before anything on stage sets a text.
-inline GameFonts loadGameFonts() {
-    static const GameFonts state = [] {
-        platform::ContentLoader loader(platform::ContentSearchPath(
-            {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-        platform::ContentResources resources;
-        platform::ContentReport report;
-        loader.loadFonts(resources, report);
-        bool asked = false;
-        const ZPBitmapFonts& fonts = ZPBitmapFonts::getInstance(
-            [&](const std::string& name) {
-                asked = true;
-                return resources.bytes(name);
-            },
-            [&](const std::string& name) { return resources.bitmap(name); });
-        if (!asked) return GameFonts::MadeEarlier;
-        for (int type = 0; type < ZPBitmapFonts::FONT_COUNT; ++type) {
-            if (!fonts.isLoaded(type)) return GameFonts::Missing;
-        }
-        return GameFonts::Loaded;
-    }();
-    return state;
-}
-
-// For a fixture's SetUp: fails the case when the fonts are missing, skips it when the registry
-// was made without them earlier in this process (ctest runs each case in a process of its own).
-inline void requireGameFonts(GameFonts state) {
-    switch (state) {
-        case GameFonts::Loaded:
-            return;
-        case GameFonts::Missing:
-            FAIL() << "the content's fonts are missing: build the zp_fonts target";
-        case GameFonts::MadeEarlier:
-            GTEST_SKIP() << "an earlier case in this process made the font registry without "
-                            "fonts; run these cases in a process of their own, as ctest does";
-    }
-}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;

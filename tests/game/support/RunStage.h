@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "GameFonts.h"
 #include "GlobalTestRuntime.h"
 #include "RealStage.h"
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGamePowers.h"
-#include "game/ZPGameSingletons.h"
 #include "game/ZPGameUtils.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
@@ -17,20 +17,23 @@
 #include "game/ZPWeaponManager.h"
 #include "utility/ZPGoogleAnalytics.h"
 
-// The real stage on the manual clock with a global object (store only), an installation id so
-// item counts, theme and skin can be stored, and every game singleton fresh. Forgets them all
-// again when it goes, so one case never sees another's run.
+// The real stage on the manual clock with a global object (store only) and an installation id so
+// item counts, theme and skin can be stored, in a game session of its own: one case never sees
+// another's run. With the content's fonts on request, loaded before the stage is built, as
+// start-up loads them.
 class RunStage {
 public:
-    RunStage() {
-        forgetGame();
+    enum class Fonts { None, Content };
+
+    explicit RunStage(Fonts fonts = Fonts::None) {
+        if (fonts == Fonts::Content) fonts_ = loadGameFonts();
         global_ = loadRealStage(t_.runtime());
         if (global_) global_->getLocalParseInstallationId(true, true);
     }
-    ~RunStage() { forgetGame(); }
-
     // False when the content could not be put on stage.
     bool ready() const { return global_ != nullptr; }
+    // What became of the fonts asked for.
+    GameFonts fonts() const { return fonts_; }
     ZPGlobal& global() { return *global_; }
     platform::Runtime& runtime() { return t_.runtime(); }
     GlobalTestRuntime& testRuntime() { return t_; }
@@ -56,8 +59,7 @@ public:
     void ms(double milliseconds) { t_.runtime().advanceManual(milliseconds); }
 
 private:
-    static void forgetGame() { forgetGameSingletonsForTests(); }
-
     GlobalTestRuntime t_;
     ZPGlobal* global_ = nullptr;
+    GameFonts fonts_ = GameFonts::Missing;
 };
