@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 namespace platform {
 
@@ -27,6 +29,28 @@ std::array<SDL_Rect, 4> barsAround(const Letterbox& place, int outputWidth, int 
              {0, below, outputWidth, outputHeight - below},
              {0, place.y, place.x, place.height},
              {right, place.y, outputWidth - right, place.height}}};
+}
+
+// The frame's pixels (cairo's xRGB, as SDL's ARGB8888 with the alpha byte ignored) copied into a
+// surface's pixels: row by row where the layout is the same, converted otherwise.
+void copyFrame(const BitmapData& frame, int width, int height, Uint32 format, Uint8* target,
+               int pitch) {
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        const Uint8* source = frame.data();
+        for (int row = 0; row < height; ++row) {
+            std::memcpy(target + std::ptrdiff_t(row) * pitch,
+                        source + std::ptrdiff_t(row) * frame.stride(), std::size_t(width) * 4);
+        }
+        return;
+    }
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride(), format,
+                      target, pitch);
+}
+
+// The window's surface straight from the video driver (X11's shared memory), not through a GL
+// texture, which SDL may otherwise pick and which is what costs with a software GL.
+void useNativeFramebuffer() {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 }  // namespace
@@ -54,6 +78,7 @@ bool WindowPresenter::open(SDL_Window* window, Choice choice) {
     }
     path_ = Path::WindowSurface;
     description_ = "window surface";
+    useNativeFramebuffer();
     if (!SDL_GetWindowSurface(window_)) {
         error_ = SDL_GetError();
         return false;
@@ -62,6 +87,7 @@ bool WindowPresenter::open(SDL_Window* window, Choice choice) {
 }
 
 bool WindowPresenter::openRenderer(Path path) {
+    if (path == Path::SoftwareRenderer) useNativeFramebuffer();
     Uint32 flags = path == Path::Accelerated ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE;
     renderer_ = SDL_CreateRenderer(window_, -1, flags);
     if (!renderer_) {
@@ -136,8 +162,7 @@ bool WindowPresenter::presentIntoSurface(const BitmapData& frame, const Letterbo
         SDL_LockSurface(surface);
         auto* target = static_cast<Uint8*>(surface->pixels) + place.y * surface->pitch +
                        place.x * surface->format->BytesPerPixel;
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride(),
-                          surface->format->format, target, surface->pitch);
+        copyFrame(frame, width, height, surface->format->format, target, surface->pitch);
         SDL_UnlockSurface(surface);
     }
     if (SDL_UpdateWindowSurface(window_) != 0) {
