@@ -160,8 +160,9 @@ bool WindowPresenter::presentIntoSurface(const BitmapData& frame, const Letterbo
     int height = std::min(frame.height(), surface->h - place.y);
     if (width > 0 && height > 0) {
         SDL_LockSurface(surface);
-        auto* target = static_cast<Uint8*>(surface->pixels) + place.y * surface->pitch +
-                       place.x * surface->format->BytesPerPixel;
+        auto* target = static_cast<Uint8*>(surface->pixels) +
+                       std::ptrdiff_t(place.y) * surface->pitch +
+                       std::ptrdiff_t(place.x) * surface->format->BytesPerPixel;
         copyFrame(frame, width, height, surface->format->format, target, surface->pitch);
         SDL_UnlockSurface(surface);
     }
