@@ -2,7 +2,8 @@
 // by fractional pixels, five clouds, forty 48 x 48 sprites (ten turning and scaled), fourteen
 // HUD icons, a masked 250 x 250 map and a mostly transparent frame on top, all SVG art.
 // Reports the renderer's median and 99th percentile frame time next to plain cairo compositing
-// of the same pictures and a memcpy of as many bytes as they cover.
+// of the same pictures and a memcpy of as many bytes as they cover, with the frame drawn at the
+// stage's size and at twice it (a window of 2272 x 1280).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -20,6 +21,7 @@
 #include "platform/display/DrawnArt.h"
 #include "platform/display/Shape.h"
 #include "platform/graphics/BitmapData.h"
+#include "platform/graphics/RasterCache.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/graphics/SvgArt.h"
 
@@ -28,9 +30,11 @@ using namespace bench;
 
 namespace {
 
-// Pictures of every art at scale 1, rasterised before timing, for the plain compositing.
+// Pictures of every art at the frame's scale, rasterised before timing, for the plain
+// compositing.
 class PlainCompositor {
 public:
+    explicit PlainCompositor(double scale) : scale_(scale) {}
     ~PlainCompositor() {
         for (auto& [art, image] : images_) cairo_surface_destroy(image.surface);
     }
@@ -39,10 +43,11 @@ public:
         cairo_t* cr = cairo_create(target);
         for (const DrawItem& item : items) {
             const Image& image = imageOf(*item.art);
-            Matrix m = item.matrix * Matrix::translation(image.originX, image.originY);
+            Matrix m = inFrame(item.matrix) * Matrix::translation(image.originX, image.originY);
             if (item.hasClip) {
+                Rect clip = scaled(item.clip);
                 cairo_save(cr);
-                cairo_rectangle(cr, item.clip.x, item.clip.y, item.clip.width, item.clip.height);
+                cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
                 cairo_clip(cr);
             }
             cairo_set_operator(cr,
@@ -66,13 +71,13 @@ public:
     // Bytes of frame the list covers: each picture's on-stage box, clipped.
     std::size_t touchedBytes(const std::vector<DrawItem>& items) {
         double pixels = 0;
-        Rect stage{0, 0, kStageWidth, kStageHeight};
+        Rect stage = scaled({0, 0, kStageWidth, kStageHeight});
         for (const DrawItem& item : items) {
             const Image& image = imageOf(*item.art);
-            Rect r = (item.matrix * Matrix::translation(image.originX, image.originY))
+            Rect r = (inFrame(item.matrix) * Matrix::translation(image.originX, image.originY))
                          .applyToRect({0, 0, double(image.width), double(image.height)})
                          .intersection(stage);
-            if (item.hasClip) r = r.intersection(item.clip);
+            if (item.hasClip) r = r.intersection(scaled(item.clip));
             pixels += r.width * r.height;
         }
         return std::size_t(pixels) * 4;
@@ -83,18 +88,27 @@ private:
         cairo_surface_t* surface;
         int originX, originY, width, height;
     };
+    // A stage matrix of art as it maps the art's picture (rasterised at the scale) into the frame.
+    Matrix inFrame(const Matrix& m) const {
+        return Matrix::scaling(scale_, scale_) * m * Matrix::scaling(1 / scale_, 1 / scale_);
+    }
+    Rect scaled(const Rect& r) const {
+        return {r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
+    }
     const Image& imageOf(const Art& a) {
         if (auto found = images_.find(&a); found != images_.end()) return found->second;
-        Rect b = a.bounds();
+        Rect b = scaled(a.bounds());
         int x0 = int(std::floor(b.x)), y0 = int(std::floor(b.y));
         int w = int(std::ceil(b.right())) - x0, h = int(std::ceil(b.bottom())) - y0;
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         cairo_t* cr = cairo_create(surface);
         cairo_translate(cr, -x0, -y0);
+        cairo_scale(cr, scale_, scale_);
         a.draw(cr);
         cairo_destroy(cr);
         return images_.emplace(&a, Image{surface, x0, y0, w, h}).first->second;
     }
+    double scale_;
     std::unordered_map<const Art*, Image> images_;
 };
 
@@ -103,11 +117,13 @@ private:
 // same places, and a memcpy of as many bytes as those pictures cover (the memory floor).
 class FrameRace {
 public:
-    FrameRace()
-        : frame_(kStageWidth, kStageHeight, false),
-          plainFrame_(kStageWidth, kStageHeight, false),
+    explicit FrameRace(int scale)
+        : scale_(scale),
+          frame_(kStageWidth * scale, kStageHeight * scale, false),
+          plainFrame_(kStageWidth * scale, kStageHeight * scale, false),
+          plain_(scale),
           background_(plainScene_.drawList().front().art),
-          floorTarget_(std::size_t(frame_.stride()) * kStageHeight) {
+          floorTarget_(std::size_t(frame_.stride()) * std::size_t(frame_.height())) {
         for (int i = 0; i < kWarmUpFrames; ++i) {
             renderFrame();
             plainFrame();
@@ -117,7 +133,9 @@ public:
 
     double renderFrame() {
         renderScene_.advance();
-        return millisecondsOf([&] { renderer_.render(renderScene_.stage(), frame_); });
+        return millisecondsOf([&] {
+            renderer_.render(renderScene_.stage(), frame_, Matrix::scaling(scale_, scale_));
+        });
     }
     double plainFrame() {
         plainScene_.advance();
@@ -142,6 +160,7 @@ public:
     double cacheMegabytes() const { return double(renderer_.cache().bytes()) / 1e6; }
 
 private:
+    double scale_;
     GameScene renderScene_, plainScene_, floorScene_;
     Renderer renderer_;
     BitmapData frame_, plainFrame_;
@@ -153,10 +172,12 @@ private:
 
 // Each iteration is a round of 50 frames of each way in turn, so each runs with its own data
 // warm as a game's frames would, and all three see the same machine. Every frame's time is
-// kept; the iteration time is the renderer's mean, the rest are counters.
+// kept; the iteration time is the renderer's mean, the rest are counters. The argument is the
+// frame's scale of the stage.
 void gameFrame(benchmark::State& state) {
     constexpr int kFramesPerRound = 50;
-    FrameRace race;
+    FrameRace race(int(state.range(0)));
+    state.SetLabel(std::to_string(state.range(0)) + "x");
     std::vector<double> rendered, composited, copied;
     for (auto _ : state) {
         double renderTotal = 0;
@@ -182,6 +203,7 @@ void gameFrame(benchmark::State& state) {
     state.counters["cache_MB"] = race.cacheMegabytes();
 }
 
-BENCHMARK(gameFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(gameFrame)->Arg(1)->Arg(2)->UseManualTime()->Iterations(60)->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "app/DesktopShell.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/app/Log.h"
 #include "platform/graphics/BitmapData.h"
@@ -13,8 +12,7 @@ DesktopShell::DesktopShell(platform::Runtime& runtime, Options options)
       input_(runtime.stage(), runtime.application()) {}
 
 DesktopShell::~DesktopShell() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    presenter_.close();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -25,7 +23,6 @@ bool DesktopShell::open() {
         return false;
     }
     const auto& stage = runtime_.stage();
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches arrive as fingers; the mouse stays a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     window_ =
@@ -35,18 +32,11 @@ bool DesktopShell::open() {
         platform::log(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        platform::log(std::string("Cannot draw into the window: ") + SDL_GetError());
+    if (!presenter_.open(window_)) {
+        platform::log("Cannot draw into the window: " + presenter_.error());
         return false;
     }
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 stage.width(), stage.height());
-    if (!texture_) {
-        platform::log(std::string("Cannot make the frame texture: ") + SDL_GetError());
-        return false;
-    }
+    platform::log("Drawing through " + presenter_.description());
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     input_.setWindowSize(w, h);
@@ -76,32 +66,25 @@ int DesktopShell::run() {
 }
 
 void DesktopShell::present() {
-    const platform::BitmapData& frame = frames_.renderFrame();
-    SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.stride());
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    presenter_.outputSize(outW, outH);
     const auto& stage = runtime_.stage();
-    auto view = platform::ShowAllViewport::fit(stage.width(), stage.height(), outW, outH);
-    SDL_Rect dest{int(view.offsetX), int(view.offsetY),
-                  int(std::lround(stage.width() * view.scale)),
-                  int(std::lround(stage.height() * view.scale))};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
+    auto place = platform::Letterbox::fit(stage.width(), stage.height(), outW, outH);
+    if (place.width == 0) return;  // a minimised window
+    if (!presenter_.present(frames_.renderFrame(place), place)) {
+        platform::log("Cannot show the frame: " + presenter_.error());
+    }
 }
 
 bool DesktopShell::saveWindowShot() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    presenter_.outputSize(w, h);
     platform::BitmapData shot(w, h, false);
     // Read back what was last drawn: draw it again, since presenting may discard the buffer.
     present();
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.data(),
-                             shot.stride()) != 0) {
-        platform::log(std::string("Cannot read the window back: ") + SDL_GetError());
+    if (!presenter_.readBack(shot)) {
+        platform::log("Cannot read the window back: " + presenter_.error());
         return false;
     }
-    shot.markDirty();
     return shot.writePng(options_.windowShot);
 }

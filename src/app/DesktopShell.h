@@ -8,9 +8,11 @@
 #include "app/FrameRenderer.h"
 #include "app/InputTranslator.h"
 #include "platform/app/Runtime.h"
+#include "platform/graphics/WindowPresenter.h"
 
 // The game in a resizable window: SDL events go to the input translator (touch points, keys and
-// activation); frames are drawn by the renderer and shown with show-all scaling.
+// activation); frames are drawn at the window's pixel size, letterboxed, and shown by the
+// presenter.
 class DesktopShell {
 public:
     struct Options {
@@ -38,7 +40,6 @@ private:
     Options options_;
     FrameRenderer frames_;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    platform::WindowPresenter presenter_;
     InputTranslator input_;
 };

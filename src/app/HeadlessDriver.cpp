@@ -32,6 +32,9 @@ constexpr double kMaxCoordinate = 1e6;
 constexpr double kMaxTouchId = 1000000;
 constexpr double kMaxPage = 1000000;
 constexpr double kMaxWheelNotches = 1000;
+// A shot of the stage at 4 times its size is 4544 x 2560, as large as a 4K screen's frame.
+constexpr double kMinShotScale = 0.25;
+constexpr double kMaxShotScale = 4;
 
 // A number of a command: finite, within [min, max], and whole when asked. Nullopt otherwise.
 std::optional<double> numberIn(const std::string& text, double min, double max,
@@ -218,9 +221,14 @@ json HeadlessDriver::key(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::shot(const std::vector<std::string>& words) {
-    if (words.size() != 2) return error("shot takes a file name");
-    if (!frames_.renderFrame().writePng(words[1])) return error("cannot write " + words[1]);
-    return {{"shot", words[1]}};
+    const auto scale = words.size() == 3 ? numberIn(words[2], kMinShotScale, kMaxShotScale)
+                                         : std::optional<double>(1);
+    if ((words.size() != 2 && words.size() != 3) || !scale) {
+        return error("shot takes a file name and a scale from 0.25 to 4");
+    }
+    const platform::BitmapData& frame = frames_.renderFrame(*scale);
+    if (!frame.writePng(words[1])) return error("cannot write " + words[1]);
+    return {{"shot", words[1]}, {"width", frame.width()}, {"height", frame.height()}};
 }
 
 json HeadlessDriver::render(const std::vector<std::string>& words) {

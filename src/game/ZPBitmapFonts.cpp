@@ -43,21 +43,38 @@ ZPBitmapFonts& ZPBitmapFonts::getInstance(const BytesLookup& readBytes,
     return *fonts;
 }
 
+namespace {
+
+// Reads a font from its resources; false when either is missing.
+bool loadFont(BMFont& font, const std::string& name, const ZPBitmapFonts::BytesLookup& readBytes,
+              const ZPBitmapFonts::BitmapLookup& readBitmap, std::string& missing) {
+    std::string dataName = "ZPBitmapFonts_fontData_" + name;
+    std::string sheetName = "ZPBitmapFonts_fontSheet_" + name;
+    std::optional<std::string> descriptor = readBytes ? readBytes(dataName) : std::nullopt;
+    std::shared_ptr<platform::BitmapData> sheet = readBitmap ? readBitmap(sheetName) : nullptr;
+    if (!descriptor || !sheet) {
+        missing = descriptor ? sheetName : dataName;
+        return false;
+    }
+    font.parseFont(*descriptor);
+    font.addSheet(0, *sheet);
+    return true;
+}
+
+}  // namespace
+
 ZPBitmapFonts::ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap) {
     for (int type = 0; type < FONT_COUNT; ++type) {
         std::string name = kFontTypes[type].name;
-        std::string dataName = "ZPBitmapFonts_fontData_" + name;
-        std::string sheetName = "ZPBitmapFonts_fontSheet_" + name;
-        std::optional<std::string> descriptor = readBytes ? readBytes(dataName) : std::nullopt;
-        std::shared_ptr<platform::BitmapData> sheet = readBitmap ? readBitmap(sheetName) : nullptr;
-        if (!descriptor || !sheet) {
-            platform::log("ZPBitmapFonts:: missing font resource " +
-                          (descriptor ? sheetName : dataName));
+        std::string missing;
+        if (!loadFont(fonts_[type], name, readBytes, readBitmap, missing)) {
+            platform::log("ZPBitmapFonts:: missing font resource " + missing);
             continue;
         }
-        fonts_[type].parseFont(*descriptor);
-        fonts_[type].addSheet(0, *sheet);
         loaded_[type] = true;
+        // Without its twin the font is scaled up where the frame is larger.
+        doublesLoaded_[type] =
+            loadFont(doubles_[type], name + "_2x", readBytes, readBitmap, missing);
     }
 }
 
@@ -83,6 +100,11 @@ bool ZPBitmapFonts::isLoaded(int fontType) const {
     return inTable(fontType) && loaded_[fontType];
 }
 
+const BMFont* ZPBitmapFonts::doubleFont(int fontType) const {
+    int type = inTable(fontType) ? fontType : ZP_FONT_ARIAL_32_0xFFFFFF;
+    return doublesLoaded_[type] ? &doubles_[type] : nullptr;
+}
+
 std::shared_ptr<platform::Bitmap> ZPBitmapFonts::bmpTextWithFont(
     int fontType, const std::optional<std::string>& text, int offX, int offY, int extraWidth,
     int extraHeight) const {
@@ -92,7 +114,14 @@ std::shared_ptr<platform::Bitmap> ZPBitmapFonts::bmpTextWithFont(
         bmFont.getEstimatedTextWidth(*text) + extraWidth,
         bmFont.getEstimatedTextHeight(*text) + extraHeight, true, 0);
     bmFont.drawString(*pixels, offX, offY, *text);
-    return std::make_shared<platform::Bitmap>(std::move(pixels));
+    auto bitmap = std::make_shared<platform::Bitmap>(pixels);
+    if (const BMFont* twin = doubleFont(fontType)) {
+        auto finer = std::make_shared<platform::BitmapData>(pixels->width() * 2,
+                                                            pixels->height() * 2, true, 0);
+        twin->drawString(*finer, offX * 2, offY * 2, *text);
+        bitmap->addDensity(2, std::move(finer));
+    }
+    return bitmap;
 }
 
 std::shared_ptr<platform::Clip> ZPBitmapFonts::zpTextWithFont(

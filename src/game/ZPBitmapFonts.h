@@ -42,7 +42,8 @@ public:
                                       const BitmapLookup& readBitmap = {});
 
     // Loads every font from the resources "ZPBitmapFonts_fontData_<name>" and
-    // "ZPBitmapFonts_fontSheet_<name>"; a font whose resources are missing stays empty.
+    // "ZPBitmapFonts_fontSheet_<name>"; a font whose resources are missing stays empty. Its
+    // twin baked at twice the size, "<name>_2x", is loaded too where the resources have it.
     ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap);
 
     // The type whose key is "ZP_FONT_" + FAMILY + "_" + size + "_0x" + COLOUR (upper-case
@@ -52,7 +53,8 @@ public:
 
     // The text in one line on a transparent bitmap sized by the font's estimates plus the
     // extras, the pen starting at (offX, offY); none for a text of none. Types outside the table
-    // draw in ZP_FONT_ARIAL_32_0xFFFFFF.
+    // draw in ZP_FONT_ARIAL_32_0xFFFFFF. With the font's twin loaded, the bitmap also holds the
+    // text drawn at twice the size, for frames that show it larger.
     std::shared_ptr<platform::Bitmap> bmpTextWithFont(int fontType,
                                                       const std::optional<std::string>& text,
                                                       int offX = 0, int offY = 0,
@@ -68,8 +70,12 @@ public:
     const BMFont& font(int fontType) const;
     // False when the font's descriptor or sheet could not be had.
     bool isLoaded(int fontType) const;
+    // The font's twin at twice the size; nullptr when it could not be had.
+    const BMFont* doubleFont(int fontType) const;
 
 private:
     std::array<BMFont, FONT_COUNT> fonts_;
     std::array<bool, FONT_COUNT> loaded_{};
+    std::array<BMFont, FONT_COUNT> doubles_;
+    std::array<bool, FONT_COUNT> doublesLoaded_{};
 };

@@ -465,15 +465,19 @@ protected:
 };
 
 TEST_F(BakedFontsTest, EveryFontHasPrintableAsciiOnSheetZero) {
-    EXPECT_EQ(dataFiles().size(), 13u);
-    for (int type = 0; type < 13; ++type) {
-        ASSERT_TRUE(fonts().isLoaded(type)) << kFontNames[type] << ": build the zp_fonts target";
-        const BMFont& font = fonts().font(type);
+    // Each font and its twin baked at twice the size.
+    EXPECT_EQ(dataFiles().size(), 26u);
+    for (int type = 0; type < 26; ++type) {
+        ASSERT_TRUE(fonts().isLoaded(type / 2)) << kFontNames[type / 2] << ": build zp_fonts";
+        const BMFont* twin = fonts().doubleFont(type / 2);
+        ASSERT_NE(twin, nullptr) << kFontNames[type / 2] << "_2x";
+        const BMFont& font = type % 2 ? *twin : fonts().font(type / 2);
+        EXPECT_EQ(font.fontInfo()->size, fonts().font(type / 2).fontInfo()->size * (type % 2 + 1));
         const platform::BitmapData& sheet = *font.sheets().at(0);
-        EXPECT_EQ(font.supportedCharsCount(), int(font.glyphMap().size())) << kFontNames[type];
+        EXPECT_EQ(font.supportedCharsCount(), int(font.glyphMap().size())) << kFontNames[type / 2];
         for (int code = 32; code <= 126; ++code) {
             auto glyph = font.glyphMap().find(code);
-            ASSERT_NE(glyph, font.glyphMap().end()) << kFontNames[type] << " " << code;
+            ASSERT_NE(glyph, font.glyphMap().end()) << kFontNames[type / 2] << " " << code;
             const BMGlyph& g = glyph->second;
             EXPECT_EQ(g.page, 0);
             EXPECT_GT(g.xadvance, 0);
@@ -501,16 +505,24 @@ int letterRuns(const platform::BitmapData& pixels, std::uint32_t fill) {
 TEST_F(BakedFontsTest, ScoreTextDrawsAsSeparateLetters) {
     for (int type = 0; type < 13; ++type) {
         auto bitmap = fonts().bmpTextWithFont(type, "Score 123");
-        const platform::BitmapData& pixels = *bitmap->bitmapData();
-        // Kept for a person to look at when a pictures folder is named.
-        EXPECT_TRUE(StageCamera::keep(pixels, "score_" + kFontNames[type]));
-        EXPECT_EQ(letterRuns(pixels, fillOf(type)), 8) << kFontNames[type];
-        // Every letter lies inside the bitmap: no fill on its last row or column.
-        for (int y = 0; y < pixels.height(); ++y) {
-            EXPECT_NE(pixels.getPixel32(pixels.width() - 1, y), fillOf(type));
-        }
-        for (int x = 0; x < pixels.width(); ++x) {
-            EXPECT_NE(pixels.getPixel32(x, pixels.height() - 1), fillOf(type));
+        // The text as drawn at its size, and from the twin for frames at twice the size.
+        for (int density : {1, 2}) {
+            const platform::Bitmap::Picture picture = bitmap->pictureFor(density);
+            ASSERT_EQ(picture.density, density) << kFontNames[type];
+            const platform::BitmapData& pixels = *picture.data;
+            EXPECT_EQ(pixels.width(), bitmap->bitmapData()->width() * density);
+            EXPECT_EQ(pixels.height(), bitmap->bitmapData()->height() * density);
+            // Kept for a person to look at when a pictures folder is named.
+            EXPECT_TRUE(StageCamera::keep(
+                pixels, "score_" + kFontNames[type] + "_" + std::to_string(density) + "x"));
+            EXPECT_EQ(letterRuns(pixels, fillOf(type)), 8) << kFontNames[type] << density;
+            // Every letter lies inside the bitmap: no fill on its last row or column.
+            for (int y = 0; y < pixels.height(); ++y) {
+                EXPECT_NE(pixels.getPixel32(pixels.width() - 1, y), fillOf(type));
+            }
+            for (int x = 0; x < pixels.width(); ++x) {
+                EXPECT_NE(pixels.getPixel32(x, pixels.height() - 1), fillOf(type));
+            }
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/display/DrawnArt.h"
 #include "platform/display/Shape.h"
 #include "platform/graphics/BitmapData.h"
+#include "platform/graphics/RasterCache.h"
 #include "platform/graphics/SvgArt.h"
 #include "support/ArgbNear.h"
 

@@ -60,6 +60,7 @@ const ArtRaster* RasterCache::insert(const Key& key, std::unique_ptr<ArtRaster> 
 const ArtRaster* RasterCache::obtain(const Art& art, double scaleX, double scaleY) {
     Key key{art.id(), scaleX, scaleY};
     if (const ArtRaster* found = find(key)) return found;
+    ++rasterised_;
     return insert(key, ArtRaster::create(art, scaleX, scaleY, budget_ / 4));
 }
 

@@ -29,6 +29,8 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return index_.size(); }
+    // How many pictures were rasterised from art since the cache was made.
+    std::uint64_t rasterised() const { return rasterised_; }
 
     // The scale art of a given extent (along one axis) is rasterised at for a drawn scale. Small
     // art steps by whole pixels of its size, so the picture's edge is within half a pixel of the
@@ -61,6 +63,7 @@ private:
     int maxIdleFrames_;
     std::uint64_t frame_ = 0;
     std::size_t bytes_ = 0;
+    std::uint64_t rasterised_ = 0;
     std::list<Entry> recent_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };

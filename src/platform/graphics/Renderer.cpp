@@ -1,9 +1,14 @@
 #include "platform/graphics/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/graphics/BitmapData.h"
+#include "platform/graphics/DrawList.h"
+#include "platform/graphics/FrameTransform.h"
+#include "platform/graphics/RasterCache.h"
 #include "platform/graphics/RasterPlacement.h"
 #include "platform/graphics/WholePixels.h"
 
@@ -56,8 +61,57 @@ int countDrawables(const DisplayObject& node, int limit) {
 
 }  // namespace
 
-Renderer::Renderer(const RendererOptions& options)
-    : options_(options), cache_(options.cacheBudgetBytes, options.evictAfterIdleFrames) {}
+// The renderer's state and its walk over the tree, apart from the header so the game does not
+// see the draw list or the cache.
+class Renderer::Impl {
+public:
+    explicit Impl(const RendererOptions& options)
+        : options_(options), cache_(options.cacheBudgetBytes, options.evictAfterIdleFrames) {}
+
+    void render(const DisplayObject& root, BitmapData& frame, const Matrix& base);
+    void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
+              const Rect* clip, bool smoothing);
+    const RasterCache& cache() const { return cache_; }
+
+private:
+    using Picture = DrawList::Picture;
+    static Picture pictureOf(const ArtRaster& raster) {
+        return {raster.pattern(), raster.width(), raster.height(), &raster.coverage(), false};
+    }
+    // What one render or draw call works with.
+    struct Pass {
+        DrawList* list;
+        cairo_surface_t* target;
+        const DisplayObject* root;
+        Matrix rootFrame;
+        bool smoothing;
+    };
+
+    void drawNode(const DisplayObject& node, const FrameTransform& parent, double parentAlpha);
+    void drawContent(const DisplayObject& node, const FrameTransform& t, double alpha);
+    void drawGroup(const DisplayObject& node, const FrameTransform& t, double alpha);
+    void drawArt(const Art& art, const FrameTransform& t, double alpha);
+    void drawVector(const Art& art, const Matrix& m, double alpha);
+    void drawBitmap(const Bitmap& bitmap, const FrameTransform& t, double alpha);
+    // toFrame maps picture pixels into the frame.
+    void composite(const Picture& picture, const Matrix& toFrame, double alpha, bool smoothing);
+    // Pushes the clip a mask makes; false when nothing is left to draw (the clip is pushed
+    // all the same).
+    bool clipToMask(const DisplayObject& mask);
+    Matrix frameMatrixOf(const DisplayObject& object) const;
+    // Drops hidden drawing, carries out the rest on the target and ends the cache's frame.
+    void carryOut(DrawList& list, cairo_surface_t* target);
+    // Whether an area in the frame reaches into the current clip.
+    bool onStage(const Rect& area) const;
+
+    RendererOptions options_;
+    RasterCache cache_;
+    Pass pass_{};
+};
+
+Renderer::Renderer(const RendererOptions& options) : impl_(std::make_unique<Impl>(options)) {}
+
+Renderer::~Renderer() = default;
 
 Renderer& Renderer::shared() {
     static Renderer renderer;
@@ -65,6 +119,19 @@ Renderer& Renderer::shared() {
 }
 
 void Renderer::render(const DisplayObject& root, BitmapData& frame, const Matrix& base) {
+    impl_->render(root, frame, base);
+}
+
+void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
+                    const Rect* clip, bool smoothing) {
+    impl_->draw(source, target, matrix, clip, smoothing);
+}
+
+const RasterCache& Renderer::cache() const {
+    return impl_->cache();
+}
+
+void Renderer::Impl::render(const DisplayObject& root, BitmapData& frame, const Matrix& base) {
     Pass outer = pass_;
     DrawList list(frame.width(), frame.height());
     pass_ = {&list, frame.surface(), &root, base * root.localMatrix(), true};
@@ -74,8 +141,8 @@ void Renderer::render(const DisplayObject& root, BitmapData& frame, const Matrix
     pass_ = outer;
 }
 
-void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
-                    const Rect* clip, bool smoothing) {
+void Renderer::Impl::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
+                          const Rect* clip, bool smoothing) {
     Pass outer = pass_;
     DrawList list(target.width(), target.height());
     pass_ = {&list, target.surface(), &source, matrix, smoothing};
@@ -85,7 +152,7 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
     pass_ = outer;
 }
 
-void Renderer::carryOut(DrawList& list, cairo_surface_t* target) {
+void Renderer::Impl::carryOut(DrawList& list, cairo_surface_t* target) {
     list.removeHidden();
     cairo_t* cr = cairo_create(target);
     list.execute(cr);
@@ -93,8 +160,8 @@ void Renderer::carryOut(DrawList& list, cairo_surface_t* target) {
     cache_.endFrame();
 }
 
-void Renderer::drawNode(const DisplayObject& node, const FrameTransform& parent,
-                        double parentAlpha) {
+void Renderer::Impl::drawNode(const DisplayObject& node, const FrameTransform& parent,
+                              double parentAlpha) {
     if (!node.visible() || node.isMask()) return;
     double alpha = parentAlpha * node.alpha();
     if (alpha <= 0) return;
@@ -108,7 +175,7 @@ void Renderer::drawNode(const DisplayObject& node, const FrameTransform& parent,
     pass_.list->popClip();
 }
 
-void Renderer::drawContent(const DisplayObject& node, const FrameTransform& t, double alpha) {
+void Renderer::Impl::drawContent(const DisplayObject& node, const FrameTransform& t, double alpha) {
     auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
     // Children that overlap must blend with each other at full strength before the group
     // fades; a single drawable can take the alpha itself.
@@ -126,7 +193,7 @@ void Renderer::drawContent(const DisplayObject& node, const FrameTransform& t, d
     }
 }
 
-void Renderer::drawGroup(const DisplayObject& node, const FrameTransform& t, double alpha) {
+void Renderer::Impl::drawGroup(const DisplayObject& node, const FrameTransform& t, double alpha) {
     // The group's surface is only as large as its part of the clip.
     Rect area = outwardPixels(t.matrix().applyToRect(node.localBounds()))
                     .intersection(pass_.list->clipBox());
@@ -136,7 +203,7 @@ void Renderer::drawGroup(const DisplayObject& node, const FrameTransform& t, dou
     pass_.list->endGroup(alpha);
 }
 
-void Renderer::drawArt(const Art& art, const FrameTransform& t, double alpha) {
+void Renderer::Impl::drawArt(const Art& art, const FrameTransform& t, double alpha) {
     const Matrix& m = t.matrix();
     Rect bounds = art.bounds();
     if (!onStage(m.applyToRect(bounds))) return;
@@ -172,27 +239,32 @@ void Renderer::drawArt(const Art& art, const FrameTransform& t, double alpha) {
     }
 }
 
-void Renderer::drawVector(const Art& art, const Matrix& m, double alpha) {
+void Renderer::Impl::drawVector(const Art& art, const Matrix& m, double alpha) {
     pass_.list->vector(art, m, alpha);
 }
 
-void Renderer::drawBitmap(const Bitmap& bitmap, const FrameTransform& t, double alpha) {
-    const std::shared_ptr<BitmapData>& data = bitmap.bitmapData();
+void Renderer::Impl::drawBitmap(const Bitmap& bitmap, const FrameTransform& t, double alpha) {
+    const Matrix& m = t.matrix();
+    Bitmap::Picture chosen =
+        bitmap.pictureFor(std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)));
+    const BitmapData* data = chosen.data;
     // A bitmap cannot be drawn into itself.
     if (!data || data->rect().isEmpty() || data->surface() == pass_.target) return;
-    if (!onStage(t.matrix().applyToRect(data->rect()))) return;
+    if (!onStage(m.applyToRect(bitmap.localBounds()))) return;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(data->surface());
     Picture picture{pattern, data->width(), data->height(), nullptr, !data->transparent()};
-    if (t.translationOnly()) {
+    if (t.translationOnly() && chosen.density == 1) {
         pass_.list->blit(picture, t.snappedX(), t.snappedY(), alpha);
     } else {
-        composite(picture, t.matrix(), alpha, pass_.smoothing && bitmap.smoothing());
+        double unit = 1.0 / chosen.density;
+        composite(picture, m * Matrix::scaling(unit, unit), alpha,
+                  pass_.smoothing && bitmap.smoothing());
     }
     cairo_pattern_destroy(pattern);
 }
 
-void Renderer::composite(const Picture& picture, const Matrix& toFrame, double alpha,
-                         bool smoothing) {
+void Renderer::Impl::composite(const Picture& picture, const Matrix& toFrame, double alpha,
+                               bool smoothing) {
     if (linearIsIdentity(toFrame)) {
         pass_.list->blit(picture, int(std::lround(toFrame.tx)), int(std::lround(toFrame.ty)),
                          alpha);
@@ -204,7 +276,7 @@ void Renderer::composite(const Picture& picture, const Matrix& toFrame, double a
     }
 }
 
-bool Renderer::clipToMask(const DisplayObject& mask) {
+bool Renderer::Impl::clipToMask(const DisplayObject& mask) {
     Rect bounds = mask.localBounds();
     Matrix m = frameMatrixOf(mask);
     if (near(m.b, 0) && near(m.c, 0)) {
@@ -221,7 +293,7 @@ bool Renderer::clipToMask(const DisplayObject& mask) {
     return !bounds.isEmpty() && !pass_.list->clipBox().isEmpty();
 }
 
-Matrix Renderer::frameMatrixOf(const DisplayObject& object) const {
+Matrix Renderer::Impl::frameMatrixOf(const DisplayObject& object) const {
     Matrix path;
     const DisplayObject* node = &object;
     for (; node && node != pass_.root; node = node->parent()) path = node->localMatrix() * path;
@@ -231,7 +303,7 @@ Matrix Renderer::frameMatrixOf(const DisplayObject& object) const {
            object.concatenatedMatrix();
 }
 
-bool Renderer::onStage(const Rect& area) const {
+bool Renderer::Impl::onStage(const Rect& area) const {
     // A pixel of margin: snapping and filtering may reach one pixel beyond the bounds.
     Rect grown{area.x - 1, area.y - 1, area.width + 2, area.height + 2};
     return grown.intersects(pass_.list->clipBox());

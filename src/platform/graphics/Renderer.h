@@ -1,17 +1,16 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
+#include <memory>
+
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rect.h"
-#include "platform/graphics/BitmapData.h"
-#include "platform/graphics/DrawList.h"
-#include "platform/graphics/FrameTransform.h"
-#include "platform/graphics/RasterCache.h"
 #include "platform/graphics/RendererOptions.h"
 
 namespace platform {
 
-class Bitmap;
+class BitmapData;
+class DisplayObject;
+class RasterCache;
 
 // Draws display trees into bitmaps. Vector art is rasterised once per scale (and, for small
 // art, per step of turn) and kept, so a frame is mostly compositing of pictures: plainly placed
@@ -22,6 +21,7 @@ class Bitmap;
 class Renderer {
 public:
     explicit Renderer(const RendererOptions& options = {});
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -36,42 +36,12 @@ public:
     void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix = {},
               const Rect* clip = nullptr, bool smoothing = true);
 
-    const RasterCache& cache() const { return cache_; }
+    // The rasterised art kept between frames.
+    const RasterCache& cache() const;
 
 private:
-    using Picture = DrawList::Picture;
-    static Picture pictureOf(const ArtRaster& raster) {
-        return {raster.pattern(), raster.width(), raster.height(), &raster.coverage(), false};
-    }
-    // What one render or draw call works with.
-    struct Pass {
-        DrawList* list;
-        cairo_surface_t* target;
-        const DisplayObject* root;
-        Matrix rootFrame;
-        bool smoothing;
-    };
-
-    void drawNode(const DisplayObject& node, const FrameTransform& parent, double parentAlpha);
-    void drawContent(const DisplayObject& node, const FrameTransform& t, double alpha);
-    void drawGroup(const DisplayObject& node, const FrameTransform& t, double alpha);
-    void drawArt(const Art& art, const FrameTransform& t, double alpha);
-    void drawVector(const Art& art, const Matrix& m, double alpha);
-    void drawBitmap(const Bitmap& bitmap, const FrameTransform& t, double alpha);
-    // toFrame maps picture pixels into the frame.
-    void composite(const Picture& picture, const Matrix& toFrame, double alpha, bool smoothing);
-    // Pushes the clip a mask makes; false when nothing is left to draw (the clip is pushed
-    // all the same).
-    bool clipToMask(const DisplayObject& mask);
-    Matrix frameMatrixOf(const DisplayObject& object) const;
-    // Drops hidden drawing, carries out the rest on the target and ends the cache's frame.
-    void carryOut(DrawList& list, cairo_surface_t* target);
-    // Whether an area in the frame reaches into the current clip.
-    bool onStage(const Rect& area) const;
-
-    RendererOptions options_;
-    RasterCache cache_;
-    Pass pass_{};
+    class Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform
