@@ -9,6 +9,7 @@
 #include "app/ClassPicture.h"
 #include "app/DisplayPath.h"
 #include "app/ObjectGap.h"
+#include "platform/app/Log.h"
 #include "platform/codec/BoundedJson.h"
 
 using nlohmann::json;
@@ -240,13 +241,18 @@ json HeadlessDriver::key(const std::string& line, const std::vector<std::string>
     return {{words[0], name}, {"quit", app.quitRequested()}};
 }
 
+json HeadlessDriver::refuse(const std::string& why) {
+    refused_ = finished_ = true;
+    platform::log("Replay refused: " + why);
+    return error(why);
+}
+
 json HeadlessDriver::checkRecorded(const std::vector<std::string>& words) {
     if (words.size() != 2) return error(words[0] + " takes one value");
     if (words[0] == "version") {
         if (words[1] == version_) return {{"version", version_}};
-        refused_ = finished_ = true;
-        return error("the script was recorded by zpcat " + words[1] + ", this is zpcat " +
-                     version_ + ": replay it with zpcat " + words[1]);
+        return refuse("the script was recorded by zpcat " + words[1] + ", this is zpcat " +
+                      version_ + ": replay it with zpcat " + words[1]);
     }
     std::uint64_t recorded = 0;
     auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), recorded);
@@ -254,10 +260,9 @@ json HeadlessDriver::checkRecorded(const std::vector<std::string>& words) {
         return error("seed takes a whole number");
     }
     if (recorded == runtime_.seed()) return {{"seed", recorded}};
-    refused_ = finished_ = true;
-    return error("the script ran with seed " + words[1] + ", this run has seed " +
-                 std::to_string(runtime_.seed()) + ": give the script with --script, or --seed " +
-                 words[1]);
+    return refuse("the script ran with seed " + words[1] + ", this run has seed " +
+                  std::to_string(runtime_.seed()) + ": give the script with --script, or --seed " +
+                  words[1]);
 }
 
 json HeadlessDriver::shot(const std::vector<std::string>& words) {

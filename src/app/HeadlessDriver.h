@@ -53,6 +53,8 @@ private:
     nlohmann::json key(const std::string& line, const std::vector<std::string>& words);
     // `version V` and `seed N` of a recorded session: they stop the script when they differ.
     nlohmann::json checkRecorded(const std::vector<std::string>& words);
+    // Ends the run with an error answer and exit code 3.
+    nlohmann::json refuse(const std::string& why);
     nlohmann::json shot(const std::vector<std::string>& words);
     nlohmann::json render(const std::vector<std::string>& words);
     nlohmann::json gap(const std::vector<std::string>& words);
