@@ -336,6 +336,8 @@ json HeadlessDriver::replies(const std::vector<std::string>& words) {
     while (double(http.repliesHandedOut()) < *count &&
            std::chrono::steady_clock::now() < deadline) {
         runtime_.serviceBetweenFrames();
+        // With nothing in flight no reply can come: the replay has gone another way.
+        if (http.inFlight() == 0) break;
         if (double(http.repliesHandedOut()) < *count) http.waitForActivity(20);
     }
     return {{"replies", http.repliesHandedOut()}, {"inFlight", http.inFlight()}};
