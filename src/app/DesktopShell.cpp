@@ -58,7 +58,7 @@ int DesktopShell::run() {
             }
             continue;
         }
-        double wait = runtime_.nextFrameAtMs() - runtime_.clock().nowMs();
+        double wait = runtime_.msUntilNextFrame();
         SDL_WaitEventTimeout(nullptr, std::clamp(int(wait), 0, 10));
     }
     bool shotOk = options_.windowShot.empty() || saveWindowShot();

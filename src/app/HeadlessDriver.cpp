@@ -9,6 +9,7 @@
 #include "app/ClassPicture.h"
 #include "app/DisplayPath.h"
 #include "app/ObjectGap.h"
+#include "platform/app/Log.h"
 #include "platform/codec/BoundedJson.h"
 
 using nlohmann::json;
@@ -115,10 +116,14 @@ json HeadlessDriver::execute(const std::string& line) {
         runtime_.manualClock()->setUnixTime(*n);
         return {{"unixTime", runtime_.clock().unixTime()}};
     }
+    if (command == "version" || command == "seed") return checkRecorded(words);
     if (command == "tap") return tap(words);
-    if (command == "down" || command == "move" || command == "up") return touch(words);
+    if (command == "down" || command == "move" || command == "up" || command == "release" ||
+        command == "hover" || command == "leave") {
+        return touch(words);
+    }
     if (command == "wheel") return wheel(words);
-    if (command == "key" || command == "keydown" || command == "keyup") return key(words);
+    if (command == "key" || command == "keydown" || command == "keyup") return key(line, words);
     if (command == "deactivate" || command == "activate") {
         runtime_.application().setActive(command == "activate");
         return {{"active", runtime_.application().isActive()}};
@@ -129,6 +134,7 @@ json HeadlessDriver::execute(const std::string& line) {
     if (command == "classes") return classes();
     if (command == "dump") return dump(words);
     if (command == "net") return net(words);
+    if (command == "replies") return replies(words);
     if (command == "store") {
         auto store = runtime_.stores().open(words.size() > 1 ? words[1] : "game");
         if (!store) return error("no store of that name");
@@ -181,22 +187,36 @@ json HeadlessDriver::tap(const std::vector<std::string>& words) {
 }
 
 json HeadlessDriver::touch(const std::vector<std::string>& words) {
-    const auto id = words.size() == 4 ? numberIn(words[1], 0, kMaxTouchId, true) : std::nullopt;
-    const auto x = words.size() == 4 ? coordinate(words[2]) : std::nullopt;
-    const auto y = words.size() == 4 ? coordinate(words[3]) : std::nullopt;
-    if (!id || !x || !y) return error(words[0] + " takes ID X Y");
-    const platform::Point at{*x, *y};
-    int point = static_cast<int>(*id);
-    bool primary = point == 0;
+    const std::string& command = words[0];
     auto& touches = runtime_.stage().touches();
-    if (words[0] == "down") touches.touchBegin(point, at, primary);
-    if (words[0] == "move") touches.touchMove(point, at, primary);
-    if (words[0] == "up") {
-        touches.touchEnd(point, at, primary);
-        touches.leave(point);
+    if (command == "leave") {
+        const auto id = words.size() == 2 ? numberIn(words[1], 0, kMaxTouchId, true) : std::nullopt;
+        if (!id) return error("leave takes ID");
+        touches.leave(static_cast<int>(*id));
+        return {{"leave", static_cast<int>(*id)}};
     }
+    // Touch point 0 is the primary one unless the line says otherwise, as a recorded finger does.
+    const bool takesPrimary = command != "hover";
+    const bool marked = takesPrimary && words.size() == 5;
+    const bool fits = words.size() == 4 || marked;
+    const auto id = fits ? numberIn(words[1], 0, kMaxTouchId, true) : std::nullopt;
+    const auto x = fits ? coordinate(words[2]) : std::nullopt;
+    const auto y = fits ? coordinate(words[3]) : std::nullopt;
+    const bool markKnown = !marked || words[4] == "primary" || words[4] == "secondary";
+    if (!id || !x || !y || !markKnown) {
+        return error(command + " takes ID X Y" + (takesPrimary ? " [primary|secondary]" : ""));
+    }
+    const platform::Point at{*x, *y};
+    const int point = static_cast<int>(*id);
+    const bool primary = marked ? words[4] == "primary" : point == 0;
+    if (command == "down") touches.touchBegin(point, at, primary);
+    if (command == "move") touches.touchMove(point, at, primary);
+    if (command == "hover") touches.hover(point, at);
+    // `up` lifts a finger; `release` lets a mouse button go with the pointer still there.
+    if (command == "up" || command == "release") touches.touchEnd(point, at, primary);
+    if (command == "up") touches.leave(point);
     auto hit = touches.targetAt(at);
-    return {{words[0], {point, at.x, at.y}}, {"target", hit ? hit->name() : ""}};
+    return {{command, {point, at.x, at.y}}, {"target", hit ? hit->name() : ""}};
 }
 
 json HeadlessDriver::wheel(const std::vector<std::string>& words) {
@@ -212,12 +232,40 @@ json HeadlessDriver::wheel(const std::vector<std::string>& words) {
     return {{"wheel", {at.x, at.y, deltaY}}, {"target", hit ? hit->name() : ""}};
 }
 
-json HeadlessDriver::key(const std::vector<std::string>& words) {
-    if (words.size() != 2) return error(words[0] + " takes a key name");
+json HeadlessDriver::key(const std::string& line, const std::vector<std::string>& words) {
+    if (words.size() < 2) return error(words[0] + " takes a key name");
+    // The name is the rest of the line, as some keys' names have spaces ("left shift").
+    const auto start = line.find(words[1], line.find(words[0]) + words[0].size());
+    const auto end = line.find_last_not_of(" \t\r");
+    const std::string name = line.substr(start, end + 1 - start);
     auto& app = runtime_.application();
-    if (words[0] != "keyup") app.keyDown(words[1]);
-    if (words[0] != "keydown") app.keyUp(words[1]);
-    return {{words[0], words[1]}, {"quit", app.quitRequested()}};
+    if (words[0] != "keyup") app.keyDown(name);
+    if (words[0] != "keydown") app.keyUp(name);
+    return {{words[0], name}, {"quit", app.quitRequested()}};
+}
+
+json HeadlessDriver::refuse(const std::string& why) {
+    refused_ = finished_ = true;
+    platform::log("Replay refused: " + why);
+    return error(why);
+}
+
+json HeadlessDriver::checkRecorded(const std::vector<std::string>& words) {
+    if (words.size() != 2) return error(words[0] + " takes one value");
+    if (words[0] == "version") {
+        if (words[1] == version_) return {{"version", version_}};
+        return refuse("the script was recorded by zpcat " + words[1] + ", this is zpcat " +
+                      version_ + ": replay it with zpcat " + words[1]);
+    }
+    std::uint64_t recorded = 0;
+    auto [end, ec] = std::from_chars(words[1].data(), words[1].data() + words[1].size(), recorded);
+    if (ec != std::errc() || end != words[1].data() + words[1].size()) {
+        return error("seed takes a whole number");
+    }
+    if (recorded == runtime_.seed()) return {{"seed", recorded}};
+    return refuse("the script ran with seed " + words[1] + ", this run has seed " +
+                  std::to_string(runtime_.seed()) + ": give the script with --script, or --seed " +
+                  words[1]);
 }
 
 json HeadlessDriver::shot(const std::vector<std::string>& words) {
@@ -287,11 +335,22 @@ json HeadlessDriver::net(const std::vector<std::string>& words) {
     return {{"inFlight", http.inFlight()}};
 }
 
+json HeadlessDriver::replies(const std::vector<std::string>& words) {
+    const auto count = words.size() == 2 ? numberIn(words[1], 0, 1e15, true) : std::nullopt;
+    if (!count) return error("replies takes the number of HTTP replies handed out in all");
+    // A recorded session's replies come where the window saw them, unless they came sooner.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto& http = runtime_.http();
+    while (double(http.repliesHandedOut()) < *count &&
+           std::chrono::steady_clock::now() < deadline) {
+        runtime_.serviceBetweenFrames();
+        // With nothing in flight no reply can come: the replay has gone another way.
+        if (http.inFlight() == 0) break;
+        if (double(http.repliesHandedOut()) < *count) http.waitForActivity(20);
+    }
+    return {{"replies", http.repliesHandedOut()}, {"inFlight", http.inFlight()}};
+}
+
 json HeadlessDriver::state() {
-    json j = {{"clock", runtime_.clock().nowMs()},
-              {"unixTime", runtime_.clock().unixTime()},
-              {"frames", runtime_.stage().frameCount()},
-              {"frameRate", runtime_.stage().frameRate()}};
-    for (auto& reporter : reporters_) reporter(j);
-    return j;
+    return sessionState(runtime_, reporters_);
 }

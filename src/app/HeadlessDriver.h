@@ -10,6 +10,7 @@
 
 #include "app/FrameRenderer.h"
 #include "app/InputTranslator.h"
+#include "app/SessionState.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/ContentLoader.h"
 
@@ -17,7 +18,6 @@
 // object a line.
 class HeadlessDriver {
 public:
-    using StateReporter = std::function<void(nlohmann::json&)>;
     // A command of a later part of the program: its words (the command first) to its answer.
     using Command = std::function<nlohmann::json(const std::vector<std::string>&)>;
 
@@ -31,6 +31,8 @@ public:
     void addCommand(const std::string& name, Command command) {
         commands_.emplace_back(name, std::move(command));
     }
+    // The program's version, which a script's `version` line must name.
+    void setProgramVersion(std::string version) { version_ = std::move(version); }
     // The clip classes of the loaded content, for the `classes` command.
     void setContentClasses(std::vector<platform::ContentLoader::ClipClass> classes) {
         contentClasses_ = std::move(classes);
@@ -41,18 +43,25 @@ public:
     // One command; the answer to print.
     nlohmann::json execute(const std::string& line);
     bool finished() const { return finished_; }
+    // 0, or 3 once the script was refused (another program version or another seed).
+    int exitCode() const { return refused_ ? 3 : 0; }
 
 private:
     nlohmann::json tap(const std::vector<std::string>& words);
     nlohmann::json touch(const std::vector<std::string>& words);
     nlohmann::json wheel(const std::vector<std::string>& words);
-    nlohmann::json key(const std::vector<std::string>& words);
+    nlohmann::json key(const std::string& line, const std::vector<std::string>& words);
+    // `version V` and `seed N` of a recorded session: they stop the script when they differ.
+    nlohmann::json checkRecorded(const std::vector<std::string>& words);
+    // Ends the run with an error answer and exit code 3.
+    nlohmann::json refuse(const std::string& why);
     nlohmann::json shot(const std::vector<std::string>& words);
     nlohmann::json render(const std::vector<std::string>& words);
     nlohmann::json gap(const std::vector<std::string>& words);
     nlohmann::json classes() const;
     nlohmann::json dump(const std::vector<std::string>& words);
     nlohmann::json net(const std::vector<std::string>& words);
+    nlohmann::json replies(const std::vector<std::string>& words);
     nlohmann::json state();
 
     platform::Runtime& runtime_;
@@ -62,5 +71,7 @@ private:
     std::vector<StateReporter> reporters_;
     std::vector<std::pair<std::string, Command>> commands_;
     std::vector<platform::ContentLoader::ClipClass> contentClasses_;
+    std::string version_;
     bool finished_ = false;
+    bool refused_ = false;
 };

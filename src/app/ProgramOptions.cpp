@@ -3,6 +3,26 @@
 #include <charconv>
 #include <cstring>
 
+#include "app/RecordedStart.h"
+
+namespace {
+
+// The recorded start of a headless script, where the command line leaves it open; a seed the
+// command line gives that differs is refused by the driver at the script's `seed` line.
+bool takeRecordedStart(ProgramOptions& o, std::string& error) {
+    if (!o.headless || o.script.empty()) return true;
+    auto start = RecordedStart::read(o.script, error);
+    if (!start) return false;
+    if (start->seed && !o.seedGiven) {
+        o.seed = *start->seed;
+        o.seedGiven = true;
+    }
+    if (start->unixTime && !o.unixTime) o.unixTime = start->unixTime;
+    return true;
+}
+
+}  // namespace
+
 std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::string& error) {
     ProgramOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -19,6 +39,10 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             o.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--record") {
+            if (!value(o.recordFile)) return std::nullopt;
         } else if (arg == "--test-stage") {
             o.testStage = true;
         } else if (arg == "--content") {
@@ -64,12 +88,19 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             return std::nullopt;
         }
     }
+    if (o.headless && !o.recordFile.empty()) {
+        error = "--record writes down a window session; a headless script already is one";
+        return std::nullopt;
+    }
+    if (!takeRecordedStart(o, error)) return std::nullopt;
     return o;
 }
 
 const char* ProgramOptions::usage() {
-    return "usage: zpcat [--headless [--script FILE] [--unixtime S]] [--seed N] [--data-dir DIR]\n"
+    return "usage: zpcat [--headless [--script FILE] [--unixtime S] | --record FILE] [--seed N]\n"
+           "             [--data-dir DIR]\n"
            "             [--log FILE] [--content DIR | --test-stage]\n"
            "             [--platform desktop|ios|android]\n"
-           "             [--settings FILE] [--quit-after-frames N] [--window-shot FILE]\n";
+           "             [--settings FILE] [--quit-after-frames N] [--window-shot FILE]\n"
+           "       zpcat --version\n";
 }

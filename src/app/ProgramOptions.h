@@ -23,11 +23,15 @@ struct ProgramOptions {
     // Shows the built-in test stage instead of the authored content.
     bool testStage = false;
     bool help = false;
+    bool version = false;
+    // A window session is written down as a driver script into this file; empty: not recorded.
+    std::string recordFile;
     // For checks of the window path: quit after N frames and save what the window shows.
     std::uint64_t quitAfterFrames = 0;
     std::string windowShot;
 
-    // Nullopt with an error text for a bad command line.
+    // Nullopt with an error text for a bad command line. The seed and the wall clock that a
+    // headless script's first lines record count where the command line gives none.
     static std::optional<ProgramOptions> parse(int argc, char** argv, std::string& error);
     static const char* usage();
 };

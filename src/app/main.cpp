@@ -10,7 +10,9 @@
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramOptions.h"
+#include "app/ProgramVersion.h"
 #include "app/RunStateReport.h"
+#include "app/SessionRecorder.h"
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
 #include "game/GameSession.h"
@@ -60,18 +62,22 @@ void showContent(platform::ContentLoader& loader, const platform::StageSettings&
                   std::to_string(report.problems().size()) + " problems");
 }
 
+// What the game adds to the session's state.
+std::vector<StateReporter> stateReporters(const ProgramOptions& options) {
+    if (options.testStage) return {};
+    return {reportGlobalState, reportRunState};
+}
+
 int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
                 const std::vector<platform::ContentLoader::ClipClass>& classes) {
     HeadlessDriver driver(runtime);
+    driver.setProgramVersion(kProgramVersion);
     driver.setContentClasses(classes);
-    if (!options.testStage) {
-        driver.addStateReporter(reportGlobalState);
-        driver.addStateReporter(reportRunState);
-        driver.addCommand("theme", chooseTheme);
-    }
+    for (auto& reporter : stateReporters(options)) driver.addStateReporter(std::move(reporter));
+    if (!options.testStage) driver.addCommand("theme", chooseTheme);
     if (options.script.empty()) {
         driver.run(std::cin, std::cout);
-        return 0;
+        return driver.exitCode();
     }
     std::ifstream script(options.script);
     if (!script) {
@@ -79,7 +85,7 @@ int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
         return 2;
     }
     driver.run(script, std::cout);
-    return 0;
+    return driver.exitCode();
 }
 
 }  // namespace
@@ -95,6 +101,10 @@ int main(int argc, char** argv) {
         std::cout << ProgramOptions::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "zpcat " << kProgramVersion << "\n";
+        return 0;
+    }
     routeLog(options->logFile);
     if (!options->settingsFile.empty()) {
         std::string settingsError;
@@ -107,10 +117,13 @@ int main(int argc, char** argv) {
     }
 
     platform::RuntimeOptions ro;
-    ro.manualClock = options->headless;
+    // A recorded window session steps the manual clock in real time, as its replay will.
+    ro.manualClock = options->headless || !options->recordFile.empty();
+    ro.stepsInRealTime = !options->headless && !options->recordFile.empty();
     ro.silentSound = options->headless;
     ro.dataDir = options->dataDir;
     ro.seed = options->seedGiven ? options->seed : SDL_GetPerformanceCounter();
+    platform::log("Seed: " + std::to_string(ro.seed));
     ro.manufacturer = manufacturerFor(options->platform);
 
     platform::ContentLoader loader(contentSearchPath(*options));
@@ -125,7 +138,7 @@ int main(int argc, char** argv) {
     platform::Runtime runtime(ro);
     // The game's state, made after the runtime and dropped before it.
     GameSession session(runtime);
-    if (runtime.manualClock() && options->unixTime) {
+    if (options->headless && options->unixTime) {
         runtime.manualClock()->setUnixTime(*options->unixTime);
     }
     registerNativeHalves(runtime, options->platform, options->headless, ro.seed);
@@ -143,6 +156,12 @@ int main(int argc, char** argv) {
     if (!options->testStage) keys = std::make_unique<DesktopControls>(runtime);
 
     if (options->headless) return runHeadless(runtime, *options, loader.clipClasses());
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!options->recordFile.empty()) {
+        recorder = SessionRecorder::toFile(runtime, options->recordFile, kProgramVersion,
+                                           stateReporters(*options));
+        if (!recorder) return 2;
+    }
     DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot});
     if (!shell.open()) return 1;
     return shell.run();

@@ -8,16 +8,12 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-
 std::string readAll(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
-
-}  // namespace
 
 ProgramRun ProgramRun::command(const std::string& shellCommand) {
     ScratchFolder dir;

@@ -6,6 +6,9 @@
 
 #include "support/ScratchFolder.h"
 
+// The whole of a file; empty when it cannot be read.
+std::string readAll(const std::string& path);
+
 // Runs the program with arguments and a driver script, as a test would from a shell.
 struct ProgramRun {
     int exitCode = -1;

@@ -165,3 +165,75 @@ TEST_F(RuntimeRealTime, TimersThatFellDueTwiceCatchUpInTimeOrderBeforeTheFrame) 
     wakeAt(150);
     EXPECT_EQ(order, (std::vector<std::string>{"a@120", "b@150", "frame@150"}));
 }
+
+namespace {
+
+// What a runtime's game saw: each frame and each tick of a 25 ms timer at its clock's time, and
+// a timer that stops the frames from 300 to 400 ms, as a deactivation does.
+struct SeenTimes {
+    std::vector<std::string> seen;
+    std::vector<std::shared_ptr<Timer>> timers;
+    Subscription frames;
+
+    explicit SeenTimes(Runtime& runtime) {
+        auto note = [this, &runtime](const std::string& what) {
+            seen.push_back(what + "@" + std::to_string(runtime.clock().nowMs()));
+        };
+        frames = runtime.stage().root()->addEventListener(Event::ENTER_FRAME,
+                                                          [note](Event&) { note("frame"); });
+        auto tick = runtime.timers().create(25);
+        tick->onTick([note] { note("tick"); });
+        auto stop = runtime.timers().create(300, 1);
+        stop->onTick([&runtime] { runtime.stage().setFrameRate(0); });
+        auto resume = runtime.timers().create(400, 1);
+        resume->onTick([&runtime] { runtime.stage().setFrameRate(60); });
+        timers = {tick, stop, resume};
+        for (auto& timer : timers) timer->start();
+    }
+};
+
+}  // namespace
+
+// A recorded window session: the manual clock steps a frame at a time as the real clock reaches
+// each frame's time, so whatever the real loop does, the game sees what a script's `frames N`
+// shows it, and a stall does not make the game race to catch up.
+TEST(RuntimeSteppedInRealTime, TheGameSeesTheTimesOfTheSameNumberOfFrames) {
+    ScratchFolder scratch;
+    auto real = std::make_shared<ManualClock>();
+    std::vector<std::string> stepped;
+    std::uint64_t steps = 0;
+    double steppedClock = 0;
+    {
+        RuntimeOptions o;
+        o.manualClock = true;
+        o.stepsInRealTime = true;
+        o.clock = real;
+        o.silentSound = true;
+        o.dataDir = scratch.path() / "stepped";
+        Runtime runtime(o);
+        SeenTimes times(runtime);
+        auto wakeEvery = [&](double ms, double until) {
+            while (real->nowMs() < until) {
+                real->advance(ms);
+                runtime.pumpRealtime();
+            }
+        };
+        wakeEvery(3, 500);
+        wakeEvery(2000, 2500);  // a stall
+        wakeEvery(7, 2700);
+        steps = runtime.realTimeSteps();
+        steppedClock = runtime.clock().nowMs();
+        stepped = times.seen;
+    }
+    RuntimeOptions o;
+    o.manualClock = true;
+    o.silentSound = true;
+    o.dataDir = scratch.path() / "script";
+    Runtime runtime(o);
+    SeenTimes times(runtime);
+    runtime.runFrames(static_cast<int>(steps));
+    EXPECT_EQ(times.seen, stepped);
+    EXPECT_EQ(runtime.clock().nowMs(), steppedClock);
+    // The 700 ms of real time around the stall went by in steps; the stall itself cost none.
+    EXPECT_NEAR(steppedClock, 700, 40);
+}

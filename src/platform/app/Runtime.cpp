@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <limits>
 
 #include "platform/store/DefaultDataDir.h"
@@ -15,9 +16,19 @@ namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
+// The wall clock may lag real time by this much before it is set again.
+constexpr double kMostWallClockLagSeconds = 1;
+
 std::shared_ptr<Clock> makeClock(const RuntimeOptions& options) {
-    assert(!(options.manualClock && options.clock) && "the manual clock is the runtime's own");
+    assert(!(options.manualClock && options.clock && !options.stepsInRealTime) &&
+           "the manual clock is the runtime's own");
     if (options.manualClock) return std::make_shared<ManualClock>();
+    if (options.clock) return options.clock;
+    return std::make_shared<SystemClock>();
+}
+
+std::shared_ptr<Clock> makePace(const RuntimeOptions& options) {
+    if (!options.manualClock || !options.stepsInRealTime) return nullptr;
     if (options.clock) return options.clock;
     return std::make_shared<SystemClock>();
 }
@@ -41,9 +52,14 @@ Runtime::Runtime(RuntimeOptions options)
       stores_(dataDir_),
       stage_(options_.stageWidth, options_.stageHeight, options_.frameRate),
       application_(options_.manufacturer),
-      random_(options_.seed) {
+      random_(options_.seed),
+      pace_(makePace(options_)) {
     assert(!current_ && "one runtime at a time");
     current_ = this;
+    if (pace_) {
+        manual_->setUnixTime(pace_->unixTime());
+        nextStepAtMs_ = pace_->nowMs();
+    }
     // On the manual clock the first frame is due one frame length after the start, so N frames
     // take exactly N frame lengths; in real time it is due at once.
     followFrameRate(clock_->nowMs() - (manual_ ? 0 : stage_.frameMs()));
@@ -90,6 +106,7 @@ void Runtime::followFrameRate(double nowMs) {
 }
 
 bool Runtime::pumpRealtime() {
+    if (pace_) return stepInRealTime();
     serviceBetweenFrames();
     double now = clock_->nowMs();
     followFrameRate(now);
@@ -102,6 +119,29 @@ bool Runtime::pumpRealtime() {
         framesSinceBase_ = 1;
     }
     return true;
+}
+
+double Runtime::msUntilNextFrame() const {
+    if (pace_) return nextStepAtMs_ - pace_->nowMs();
+    return nextFrameAtMs() - clock_->nowMs();
+}
+
+bool Runtime::stepInRealTime() {
+    serviceBetweenFrames();
+    const double now = pace_->nowMs();
+    if (now < nextStepAtMs_) return false;
+    const auto framesBefore = stage_.frameCount();
+    stepOneFrame();
+    ++realTimeSteps_;
+    nextStepAtMs_ += stage_.frameMs();
+    // After a stall the game goes on from where it was instead of racing to catch up.
+    if (nextStepAtMs_ < now) nextStepAtMs_ = now + stage_.frameMs();
+    const double realUnixTime = pace_->unixTime();
+    if (std::abs(realUnixTime - manual_->unixTime()) > kMostWallClockLagSeconds) {
+        manual_->setUnixTime(realUnixTime);
+        if (wallClockSet_) wallClockSet_(realUnixTime);
+    }
+    return stage_.frameCount() != framesBefore;
 }
 
 void Runtime::advanceManual(double ms) {
@@ -129,12 +169,15 @@ void Runtime::advanceManual(double ms) {
 
 void Runtime::runFrames(int count) {
     assert(manual_);
-    // Without frames, time still moves by as many frame lengths, so timers go on.
-    if (stage_.frameRate() <= 0) return advanceManual(count * stage_.frameMs());
-    for (int i = 0; i < count; ++i) {
-        followFrameRate(manual_->nowMs());
-        advanceManual(std::max(nextFrameAtMs() - manual_->nowMs(), 0.0));
-    }
+    for (int i = 0; i < count; ++i) stepOneFrame();
+}
+
+void Runtime::stepOneFrame() {
+    // Without frames, time still moves by a frame length, so timers go on. Each step on its own,
+    // so N steps in real time and a script's `frames N` reach the same times.
+    if (stage_.frameRate() <= 0) return advanceManual(stage_.frameMs());
+    followFrameRate(manual_->nowMs());
+    advanceManual(std::max(nextFrameAtMs() - manual_->nowMs(), 0.0));
 }
 
 }  // namespace platform

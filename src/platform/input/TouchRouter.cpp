@@ -48,6 +48,7 @@ bool TouchRouter::isDown(int id) const {
 }
 
 void TouchRouter::touchBegin(int id, Point point, bool primary) {
+    notify({Input::Kind::Begin, id, point, primary, 0});
     auto target = targetAt(point);
     if (!target) return;
     PointState& state = points_[id];
@@ -59,6 +60,7 @@ void TouchRouter::touchBegin(int id, Point point, bool primary) {
 }
 
 void TouchRouter::touchMove(int id, Point point, bool primary) {
+    notify({Input::Kind::Move, id, point, primary, 0});
     auto target = targetAt(point);
     if (!target) return;
     PointState& state = points_[id];
@@ -68,6 +70,7 @@ void TouchRouter::touchMove(int id, Point point, bool primary) {
 }
 
 void TouchRouter::touchEnd(int id, Point point, bool primary) {
+    notify({Input::Kind::End, id, point, primary, 0});
     auto target = targetAt(point);
     if (!target) return;
     PointState& state = points_[id];
@@ -84,6 +87,7 @@ void TouchRouter::touchEnd(int id, Point point, bool primary) {
 }
 
 void TouchRouter::hover(int id, Point point) {
+    notify({Input::Kind::Hover, id, point, false, 0});
     auto target = targetAt(point);
     if (!target) return;
     PointState& state = points_[id];
@@ -91,6 +95,7 @@ void TouchRouter::hover(int id, Point point) {
 }
 
 void TouchRouter::leave(int id) {
+    notify({Input::Kind::Leave, id, {}, false, 0});
     auto it = points_.find(id);
     if (it == points_.end()) return;
     moveOver(id, it->second, nullptr, {});
@@ -98,6 +103,7 @@ void TouchRouter::leave(int id) {
 }
 
 void TouchRouter::wheel(Point point, double deltaY) {
+    notify({Input::Kind::Wheel, 0, point, false, deltaY});
     auto target = targetAt(point);
     if (!target) return;
     WheelEvent event(deltaY, point);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -13,6 +14,16 @@ namespace platform {
 // wheel.
 class TouchRouter {
 public:
+    // A raw input as it reached the router: what a recorder of the session writes down.
+    struct Input {
+        enum class Kind { Begin, Move, End, Hover, Leave, Wheel };
+        Kind kind;
+        int id = 0;
+        Point point;
+        bool primary = false;
+        double deltaY = 0;
+    };
+
     explicit TouchRouter(std::shared_ptr<DisplayObject> root) : root_(std::move(root)) {}
 
     void setRoot(std::shared_ptr<DisplayObject> root);
@@ -28,6 +39,11 @@ public:
     void wheel(Point point, double deltaY);
     // The touch that is down at id lifts without a tap: a widget took its move as a drag.
     void cancelTap(int id);
+
+    // Sees every raw input before it is routed; one at a time, null for none.
+    void observeInputs(std::function<void(const Input&)> observer) {
+        observer_ = std::move(observer);
+    }
 
     // The object a point would touch: the topmost touchable one, or the root.
     std::shared_ptr<DisplayObject> targetAt(Point point) const;
@@ -46,7 +62,12 @@ private:
               Point point);
 
     std::shared_ptr<DisplayObject> root_;
+    void notify(const Input& input) const {
+        if (observer_) observer_(input);
+    }
+
     std::map<int, PointState> points_;
+    std::function<void(const Input&)> observer_;
 };
 
 }  // namespace platform

@@ -70,6 +70,7 @@ void HttpClient::poll() {
         // start or cancel requests freely.
         Pending done = std::move(found->second);
         pending_.erase(found);
+        ++repliesHandedOut_;
         if (done.onDone) done.onDone(*done.response);
     }
 }

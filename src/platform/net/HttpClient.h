@@ -44,6 +44,8 @@ public:
     void waitForActivity(int maxMs);
     // Requests whose callback has not run yet.
     std::size_t inFlight() const { return pending_.size(); }
+    // The replies poll() has handed out since the client was made.
+    std::uint64_t repliesHandedOut() const { return repliesHandedOut_; }
     // Drops the request without calling back; false when it is unknown or already done.
     bool cancel(RequestId id);
     void cancelAll();
@@ -67,6 +69,7 @@ private:
     // Node-based: curl holds a pointer to each Pending until its handle leaves the multi.
     std::map<RequestId, Pending> pending_;
     std::vector<RequestId> failedAtStart_;
+    std::uint64_t repliesHandedOut_ = 0;
 };
 
 }  // namespace platform
