@@ -1,0 +1,32 @@
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/store/DefaultDataDir.h"
+
+// The web half: the folder PersistentFolderWeb.js keeps in IndexedDB.
+namespace {
+
+// NOLINTBEGIN: Emscripten's macro defines a JavaScript function body.
+EM_JS(char*, storeFolder, (), {
+    var folder = Module['zpStoreFolder'];
+    var size = lengthBytesUTF8(folder) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(folder, copy, size);
+    return copy;
+});
+// NOLINTEND
+
+}  // namespace
+
+namespace platform {
+
+std::optional<std::filesystem::path> defaultDataDir() {
+    char* folder = storeFolder();
+    std::filesystem::path path(folder);
+    std::free(folder);  // NOLINT(cppcoreguidelines-no-malloc): allocated by the JavaScript side
+    return path;
+}
+
+}  // namespace platform
