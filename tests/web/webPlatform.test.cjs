@@ -196,6 +196,19 @@ test('the store survives a reload of the page', async () => {
   assert.deepStrictEqual(second.errors, []);
 });
 
+test('a save IndexedDB refuses is reported by the next poll', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const page = await loadProbe();
+  page.probe.FS.syncfs = (populate, done) => setTimeout(() => done(new Error('quota exceeded')));
+  assert.strictEqual(page.probe.ccall('probeStoreSet', 'number', ['string', 'string', 'string'],
+                                      ['settings', 'sound', 'on']), 1);
+  await persisted(page.probe);
+  assert.strictEqual(page.probe.ccall('probeStorePoll', 'number', [], []), 0);
+  assert.ok(page.errors.includes('store: saving to IndexedDB failed: Error: quota exceeded'),
+            page.errors.join('\n'));
+  assert.strictEqual(page.probe.ccall('probeStorePoll', 'number', [], []), 1, 'reported once');
+});
+
 test('without IndexedDB the store keeps its values for the page and says so', async () => {
   delete globalThis.indexedDB;
   const page = await loadProbe();

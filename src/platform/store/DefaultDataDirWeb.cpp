@@ -9,13 +9,7 @@
 namespace {
 
 // NOLINTBEGIN: Emscripten's macro defines a JavaScript function body.
-EM_JS(char*, storeFolder, (), {
-    var folder = Module['zpStoreFolder'];
-    var size = lengthBytesUTF8(folder) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(folder, copy, size);
-    return copy;
-});
+EM_JS(char*, storeFolder, (), { return allocateUTF8(Module['zpStoreFolder']); });
 // NOLINTEND
 
 }  // namespace

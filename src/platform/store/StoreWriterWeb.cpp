@@ -23,11 +23,7 @@ EM_JS(void, persistStoreFolder, (), { Module['zpPersistStoreFolder'](); });
 EM_JS(char*, takeStoreFolderFailures, (), {
     var failures = Module['zpTakeStoreFailures']();
     if (!failures.length) return 0;
-    var text = failures.join('\n');
-    var size = lengthBytesUTF8(text) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return allocateUTF8(failures.join('\n'));
 });
 // NOLINTEND
 
