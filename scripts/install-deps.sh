@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested; does nothing when
-# they are all there. Usage: install-deps.sh [--tests] [--backend] [--bot] [--checks]
+# they are all there. Usage: install-deps.sh [--tests] [--backend] [--bot] [--checks] [--web]
 #   --tests    adds what the test suites and benchmarks need
 #   --bot      adds what the steering bot of scripts/fairness.sh needs
 #   --backend  adds what the local online backend needs (scripts/backend.sh)
 #   --checks   adds what scripts/checks.sh needs: clang with libFuzzer, clang-format, clang-tidy
 #              and jq
+#   --web      adds what scripts/web-deps.sh needs: Emscripten, apt-get source's unpacker and
+#              current config.sub/config.guess
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
@@ -15,6 +17,7 @@ for arg in "$@"; do
     case $arg in
         --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
         --bot) packages+=(python3) ;;
+        --web) packages+=(emscripten dpkg-dev xz-utils autotools-dev nlohmann-json3-dev) ;;
         --checks) packages+=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 jq) ;;
         --backend)
             packages+=(postgresql curl jq openssl iproute2)
@@ -22,7 +25,7 @@ for arg in "$@"; do
             command -v node >/dev/null 2>&1 || packages+=(nodejs)
             command -v npm >/dev/null 2>&1 || packages+=(npm)
             ;;
-        *) echo "Usage: $0 [--tests] [--backend] [--bot] [--checks]" >&2; exit 2 ;;
+        *) echo "Usage: $0 [--tests] [--backend] [--bot] [--checks] [--web]" >&2; exit 2 ;;
     esac
 done
 

@@ -52,6 +52,15 @@ public:
 
 private:
     struct Pending {
+        // Defined beside each transport, where HttpTransfer is a complete type, so that the
+        // code shared by both halves can move and drop requests.
+        Pending() = default;
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+        Pending(Pending&&) noexcept;
+        Pending& operator=(Pending&&) noexcept;
+        ~Pending();
+
         RequestId id = 0;
         std::unique_ptr<HttpTransfer> transfer;
         Callback onDone;

@@ -1,0 +1,55 @@
+// The stores' folder on the web: a folder of Emscripten's file system kept in IndexedDB (IDBFS).
+// It is loaded before main() runs, and written back after each save: one IndexedDB transaction
+// for every change since the last, so a tab closed during a save keeps the old values or the new.
+// Without IndexedDB (node, some private windows) the folder lives in memory only, and says so.
+Module['zpStoreFolder'] = '/zpcat-data';
+
+(function () {
+  var syncing = false;
+  var again = false;
+  var failures = [];
+
+  function persist() {
+    if (!Module['zpStoreFolderPersistent']) return;
+    if (syncing) {
+      again = true;  // one more pass once this one ends takes every change made meanwhile
+      return;
+    }
+    syncing = true;
+    FS.syncfs(false, function (error) {
+      syncing = false;
+      if (error) failures.push('store: saving to IndexedDB failed: ' + error);
+      if (again) {
+        again = false;
+        persist();
+      }
+    });
+  }
+
+  Module['zpPersistStoreFolder'] = persist;
+  // True when every save so far has reached IndexedDB (or failed).
+  Module['zpStoreFolderIdle'] = function () {
+    return !syncing && !again;
+  };
+  Module['zpTakeStoreFailures'] = function () {
+    return failures.splice(0, failures.length);
+  };
+
+  if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  Module['preRun'] = Module['preRun'] || [];
+  Module['preRun'].push(function () {
+    var folder = Module['zpStoreFolder'];
+    FS.mkdirTree(folder);
+    if (typeof indexedDB === 'undefined') {
+      err('store: no IndexedDB here; saved values last only as long as the page');
+      return;
+    }
+    FS.mount(IDBFS, {}, folder);
+    Module['zpStoreFolderPersistent'] = true;
+    addRunDependency('zpStoreFolder');
+    FS.syncfs(true, function (error) {
+      if (error) err('store: could not load the saved values from IndexedDB: ' + error);
+      removeRunDependency('zpStoreFolder');
+    });
+  });
+})();
