@@ -7,6 +7,7 @@
 
 #include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
+#include "app/DriverGamepad.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramOptions.h"
@@ -64,6 +65,9 @@ int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
                 const std::vector<platform::ContentLoader::ClipClass>& classes) {
     HeadlessDriver driver(runtime);
     driver.setContentClasses(classes);
+    DriverGamepad pad(runtime.application());
+    driver.addCommand("pad",
+                      [&pad](const std::vector<std::string>& words) { return pad.command(words); });
     if (!options.testStage) {
         driver.addStateReporter(reportGlobalState);
         driver.addStateReporter(reportRunState);
@@ -143,7 +147,8 @@ int main(int argc, char** argv) {
     if (!options->testStage) keys = std::make_unique<DesktopControls>(runtime);
 
     if (options->headless) return runHeadless(runtime, *options, loader.clipClasses());
-    DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot});
+    DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot, options->windowSize,
+                                 options->fullscreen});
     if (!shell.open()) return 1;
     return shell.run();
 }
