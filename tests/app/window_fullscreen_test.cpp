@@ -26,17 +26,23 @@ bool haveTools(std::string& missing) {
     return true;
 }
 
+// Starts a window manager and waits (up to 5 s) until it has taken the screen.
+const std::string kStartWindowManager =
+    "openbox >/dev/null 2>&1 &\n"
+    "for i in $(seq 50); do\n"
+    "  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && break\n"
+    "  sleep 0.1\n"
+    "done\n";
+
 // A shell script that starts a window manager and the game on its test stage, then runs `steps`
 // against the window `$win`; `size W H STEP` waits (up to 5 s) for the window to be W x H and
 // prints the size it has as a JSON line. SIGTERM closes the game as closing the window would.
 std::string playScript(const ScratchFolder& dir, const std::string& steps) {
-    return "openbox >/dev/null 2>&1 &\n"
-           "for i in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window && "
-           "break; sleep 0.1; done\n" +
-           std::string(ZPCAT_EXE) + " --test-stage --data-dir " + dir.file("data") +
-           " --quit-after-frames 3000 --window-shot " + dir.file("window.png") + " &\n" +
+    return kStartWindowManager + std::string(ZPCAT_EXE) + " --test-stage --data-dir " +
+           dir.file("data") + " --quit-after-frames 3000 --window-shot " + dir.file("window.png") +
+           " &\n" +
            "pid=$!\n"
-           "win=$(xdotool search --sync --onlyvisible --name 'ZP Cat' | head -1)\n"
+           "win=$(timeout 20 xdotool search --sync --onlyvisible --name 'ZP Cat' | head -1)\n"
            "size() {\n"
            "  for i in $(seq 50); do\n"
            "    eval $(xdotool getwindowgeometry --shell $win)\n"
@@ -53,10 +59,9 @@ std::string shownSize(const ScratchFolder& dir, const std::string& args, std::st
     const std::string png = dir.file("shown.png");
     std::filesystem::remove(png);
     std::ofstream(dir.file("show.sh"))
-        << "openbox >/dev/null 2>&1 &\nsleep 0.5\n"
-        << ZPCAT_EXE << " --test-stage --data-dir " << dir.file("data") << " --log "
-        << dir.file("log") << " --quit-after-frames 60 --window-shot " << png << " " << args
-        << "\n";
+        << kStartWindowManager << ZPCAT_EXE << " --test-stage --data-dir " << dir.file("data")
+        << " --log " << dir.file("log") << " --quit-after-frames 60 --window-shot " << png << " "
+        << args << "\n";
     ProgramRun run = ProgramRun::command(kUnderXvfb + dir.file("show.sh"));
     std::ifstream in(dir.file("log"));
     log.assign(std::istreambuf_iterator<char>(in), {});
