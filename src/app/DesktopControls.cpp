@@ -64,15 +64,18 @@ void DesktopControls::onKeyDown(const std::string& key) {
         if (!tapAt("btnPauseMenu")) tapAt("pauseMenu.btnPauseMenuResumeGame");
         return;
     }
-    // Each page shows at most one of these buttons.
+    // Each page, and the offer to continue after a death, shows at most one of each kind.
     if (key == pad_keys::kPlay) {
-        if (!tapAt("mess_zp.btn_home_start")) tapAt("mess_zp.btn_play_again");
+        for (const char* play : {"mess_zp.btn_home_start", "mess_zp.btn_play_again",
+                                 "continueGameMenu.btnContinueUsingLife"}) {
+            if (tapAt(play)) return;
+        }
         return;
     }
     if (key == pad_keys::kBack) {
         for (const char* back :
              {"mess_zp.btn_square_go_home", "mess_zp.btn_back_from_settings_page",
-              "mess_zp.btn_close_how_to_play"}) {
+              "mess_zp.btn_close_how_to_play", "continueGameMenu.btnCloseGameSession"}) {
             if (tapAt(back)) return;
         }
         return;

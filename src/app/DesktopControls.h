@@ -6,7 +6,8 @@
 // is a finger held on the touch layer, the keys 1 to 5 tap the controller's fingers 0 to 4, and
 // P or Escape taps the pause button (or, while the pause menu shows, its resume button). A game
 // controller's keys (GamepadKeys.h) do the same, and also press the play button or the button
-// home or back of the page shown; a controller unplugged pauses a run.
+// home or back of the page shown (after a death: continue with a life, or close the run); a
+// controller unplugged pauses a run.
 class DesktopControls {
 public:
     explicit DesktopControls(platform::Runtime& runtime);

@@ -42,6 +42,8 @@ bool DesktopShell::open() {
         platform::log(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
+    // No smaller than a size the next start takes back.
+    SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {

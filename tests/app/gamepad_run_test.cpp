@@ -108,10 +108,16 @@ TEST(GamepadRun, OnTheMenuPagesSouthPlaysAndEastGoesHomeOrBack) {
     press(s, "b");
     s.add("frames 30");
     s.add("back", "state");
-    // A run the cat sinks out of, closed at the continue overlay: the end-of-game page.
+    // A run the cat sinks out of: south takes the offer to continue with a life, east turns the
+    // next one down, which ends the run on the end-of-game page.
     press(s, "a");
     s.add("frames 600");
-    s.add("tap continueGameMenu.btnCloseGameSession");
+    s.add("first death", "state");
+    press(s, "a");
+    s.add("frames 10");
+    s.add("continued", "state");
+    s.add("frames 900");
+    press(s, "b");
     s.add("frames 60");
     s.add("end", "state");
     press(s, "a");
@@ -133,8 +139,14 @@ TEST(GamepadRun, OnTheMenuPagesSouthPlaysAndEastGoesHomeOrBack) {
     EXPECT_TRUE(run["home"]["menu"]["visible"]);
     EXPECT_EQ(page("settings"), 5);
     EXPECT_EQ(page("back"), 1);
+    EXPECT_FALSE(run["first death"]["zpGlobal"]["playerIsPlaying"]);
+    EXPECT_EQ(run["continued"]["counts"]["lives"].get<int>(),
+              run["first death"]["counts"]["lives"].get<int>() - 1);
     EXPECT_EQ(page("end"), 2);
+    EXPECT_TRUE(run["end"]["menu"]["visible"]);
     EXPECT_EQ(run["end"]["zpGlobal"]["playedTimes"], 1);
+    // East's finger tap came after the run had closed, and reached no finger.
+    EXPECT_EQ(run["end"]["counts"]["godModes"], run["first death"]["counts"]["godModes"]);
     EXPECT_TRUE(run["again"]["zpGlobal"]["playerIsPlaying"]);
     EXPECT_EQ(run["again"]["zpGlobal"]["playedTimes"], 2);
     EXPECT_EQ(page("second end"), 2);
