@@ -15,17 +15,6 @@ namespace {
 const std::string kUnderXvfb =
     "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x800x24' bash ";
 
-// Fullscreen is the window manager's to grant: the tests run one, as a desktop has.
-bool haveTools(std::string& missing) {
-    for (const char* tool : {"xdotool", "openbox"}) {
-        if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0) {
-            missing = tool;
-            return false;
-        }
-    }
-    return true;
-}
-
 // Starts a window manager and waits (up to 5 s) until it has taken the screen.
 const std::string kStartWindowManager =
     "openbox >/dev/null 2>&1 &\n"
@@ -70,62 +59,60 @@ std::string shownSize(const ScratchFolder& dir, const std::string& args, std::st
     return std::to_string(shot->width()) + "x" + std::to_string(shot->height());
 }
 
-TEST(DesktopWindowFullscreen, F11AndAltEnterSwitchToTheScreensSizeAndBack) {
-    std::string missing;
-    if (!haveTools(missing)) {
-        GTEST_SKIP() << missing
-                     << " is not installed (scripts/install-deps.sh --tests installs it)";
-    }
-    ScratchFolder dir;
-    std::ofstream(dir.file("play.sh"))
-        << playScript(dir,
-                      "size 1136 640 opened\n"
-                      "xdotool key F11\nsize 1280 800 f11\n"
-                      "xdotool key F11\nsize 1136 640 f11-again\n"
-                      "xdotool key alt+Return\nsize 1280 800 alt\n"
-                      "xdotool key alt+Return\nsize 1136 640 back\n");
-    ProgramRun run = ProgramRun::command(kUnderXvfb + dir.file("play.sh"));
-    ASSERT_EQ(run.exitCode, 0) << run.log;
-    std::map<std::string, std::string> sizes;
-    for (const auto& line : run.answers) {
-        if (line.is_object() && line.contains("step")) {
-            sizes[line["step"]] = std::to_string(line["width"].get<int>()) + "x" +
-                                  std::to_string(line["height"].get<int>());
+// Fullscreen is the window manager's to grant: the tests run one, as a desktop has.
+class DesktopWindowFullscreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"xdotool", "openbox"}) {
+            if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str())) {
+                GTEST_SKIP() << tool
+                             << " is not installed (scripts/install-deps.sh --tests installs it)";
+            }
         }
     }
-    const std::map<std::string, std::string> expected{{"opened", "1136x640"},
-                                                      {"f11", "1280x800"},
-                                                      {"f11-again", "1136x640"},
-                                                      {"alt", "1280x800"},
-                                                      {"back", "1136x640"}};
-    EXPECT_EQ(sizes, expected) << run.log;
+
+    // Plays the steps against the window; the size the window had at each step, "WxH".
+    std::map<std::string, std::string> play(const std::string& steps) {
+        std::ofstream(dir.file("play.sh")) << playScript(dir, steps);
+        ProgramRun run = ProgramRun::command(kUnderXvfb + dir.file("play.sh"));
+        EXPECT_EQ(run.exitCode, 0) << run.log;
+        std::map<std::string, std::string> sizes;
+        for (const auto& line : run.answers) {
+            if (line.is_object() && line.contains("step")) {
+                sizes[line["step"]] = std::to_string(line["width"].get<int>()) + "x" +
+                                      std::to_string(line["height"].get<int>());
+            }
+        }
+        return sizes;
+    }
+
+    ScratchFolder dir;
+};
+
+using Sizes = std::map<std::string, std::string>;
+
+TEST_F(DesktopWindowFullscreen, F11AndAltEnterSwitchToTheScreensSizeAndBack) {
+    EXPECT_EQ(play("size 1136 640 opened\n"
+                   "xdotool key F11\nsize 1280 800 f11\n"
+                   "xdotool key F11\nsize 1136 640 f11-again\n"
+                   "xdotool key alt+Return\nsize 1280 800 alt\n"
+                   "xdotool key alt+Return\nsize 1136 640 back\n"),
+              (Sizes{{"opened", "1136x640"},
+                     {"f11", "1280x800"},
+                     {"f11-again", "1136x640"},
+                     {"alt", "1280x800"},
+                     {"back", "1136x640"}}));
 }
 
-TEST(DesktopWindowFullscreen, ARestartOpensTheWindowAsTheLastRunLeftIt) {
-    std::string missing;
-    if (!haveTools(missing)) {
-        GTEST_SKIP() << missing
-                     << " is not installed (scripts/install-deps.sh --tests installs it)";
-    }
-    ScratchFolder dir;
+TEST_F(DesktopWindowFullscreen, ARestartOpensTheWindowAsTheLastRunLeftIt) {
     // Resized by the player, then left in fullscreen.
-    std::ofstream(dir.file("play.sh"))
-        << playScript(dir,
-                      "xdotool windowsize $win 900 500\nsize 900 500 resized\n"
-                      "xdotool key F11\nsize 1280 800 fullscreen\n");
-    ProgramRun played = ProgramRun::command(kUnderXvfb + dir.file("play.sh"));
-    ASSERT_EQ(played.exitCode, 0) << played.log;
-
+    EXPECT_EQ(play("xdotool windowsize $win 900 500\nsize 900 500 resized\n"
+                   "xdotool key F11\nsize 1280 800 fullscreen\n"),
+              (Sizes{{"resized", "900x500"}, {"fullscreen", "1280x800"}}));
     std::string log;
     EXPECT_EQ(shownSize(dir, "", log), "1280x800") << "fullscreen again\n" << log;
     // Out of fullscreen it has the size the player gave it.
-    std::ofstream(dir.file("play.sh")) << playScript(dir, "xdotool key F11\nsize 900 500 out\n");
-    ProgramRun out = ProgramRun::command(kUnderXvfb + dir.file("play.sh"));
-    ASSERT_EQ(out.exitCode, 0) << out.log;
-    ASSERT_FALSE(out.answers.empty()) << out.log;
-    EXPECT_EQ(out.answers.front(),
-              (nlohmann::json{{"step", "out"}, {"width", 900}, {"height", 500}}))
-        << out.log;
+    EXPECT_EQ(play("xdotool key F11\nsize 900 500 out\n"), (Sizes{{"out", "900x500"}}));
     EXPECT_EQ(shownSize(dir, "", log), "900x500") << log;
     // The command line wins, and is what the next start remembers.
     EXPECT_EQ(shownSize(dir, "--window-size 640x400", log), "640x400") << log;
@@ -140,7 +127,7 @@ TEST(DesktopWindowFullscreen, ARestartOpensTheWindowAsTheLastRunLeftIt) {
         << log;
 }
 
-TEST(DesktopWindowFullscreen, ABadWindowSizeStopsTheProgramWithExitCodeTwo) {
+TEST(DesktopWindowOptions, ABadWindowSizeStopsTheProgramWithExitCodeTwo) {
     for (const char* size : {"0x0", "100000x600", "800", "wide"}) {
         ProgramRun run =
             ProgramRun::command(std::string(ZPCAT_EXE) + " --test-stage --window-size " + size);
