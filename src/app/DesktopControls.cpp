@@ -1,6 +1,7 @@
 #include "app/DesktopControls.h"
 
 #include "app/DisplayPath.h"
+#include "app/GamepadKeys.h"
 #include "app/TouchPoints.h"
 #include "game/ZPGameEvents.h"
 #include "platform/events/KeyboardEvent.h"
@@ -8,7 +9,16 @@
 namespace {
 
 bool isClimbKey(const std::string& key) {
-    return key == "space" || key == "up";
+    return key == "space" || key == "up" || key == pad_keys::kHold;
+}
+
+// The controller finger a key taps (1 to 5, or a controller's finger keys), or -1.
+int fingerOf(const std::string& key) {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') return key[0] - '1';
+    for (int finger = 0; finger < 5; ++finger) {
+        if (key == pad_keys::finger(finger)) return finger;
+    }
+    return -1;
 }
 
 // Visible all the way up and willing to take touches, as the touch router requires.
@@ -46,13 +56,32 @@ void DesktopControls::onKeyDown(const std::string& key) {
         if (layer && takesTouches(*layer)) ZPGameEvents::DOWN();
         return;
     }
-    if (key.size() == 1 && key[0] >= '1' && key[0] <= '5') {
-        tapAt("gameFingerprint.finger" + std::to_string(key[0] - '1'));
+    if (const int finger = fingerOf(key); finger >= 0) {
+        tapAt("gameFingerprint.finger" + std::to_string(finger));
         return;
     }
-    if (key == "p" || key == "escape") {
+    if (key == "p" || key == "escape" || key == pad_keys::kPause) {
         if (!tapAt("btnPauseMenu")) tapAt("pauseMenu.btnPauseMenuResumeGame");
+        return;
     }
+    // Each page, and the offer to continue after a death, shows at most one of each kind.
+    if (key == pad_keys::kPlay) {
+        for (const char* play : {"mess_zp.btn_home_start", "mess_zp.btn_play_again",
+                                 "continueGameMenu.btnContinueUsingLife"}) {
+            if (tapAt(play)) return;
+        }
+        return;
+    }
+    if (key == pad_keys::kBack) {
+        for (const char* back :
+             {"mess_zp.btn_square_go_home", "mess_zp.btn_back_from_settings_page",
+              "mess_zp.btn_close_how_to_play", "continueGameMenu.btnCloseGameSession"}) {
+            if (tapAt(back)) return;
+        }
+        return;
+    }
+    // Like the game going to the background: a run pauses.
+    if (key == pad_keys::kUnplugged) ZPGameEvents::onApplicationStateDeactivated();
 }
 
 void DesktopControls::onKeyUp(const std::string& key) {

@@ -4,7 +4,10 @@
 
 // The keyboard stands in for the second hand a phone player has: holding Space or the Up arrow
 // is a finger held on the touch layer, the keys 1 to 5 tap the controller's fingers 0 to 4, and
-// P or Escape taps the pause button (or, while the pause menu shows, its resume button).
+// P or Escape taps the pause button (or, while the pause menu shows, its resume button). A game
+// controller's keys (GamepadKeys.h) do the same, and also press the play button or the button
+// home or back of the page shown (after a death: continue with a life, or close the run); a
+// controller unplugged pauses a run.
 class DesktopControls {
 public:
     explicit DesktopControls(platform::Runtime& runtime);

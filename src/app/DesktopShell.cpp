@@ -9,7 +9,9 @@ DesktopShell::DesktopShell(platform::Runtime& runtime, Options options)
     : runtime_(runtime),
       options_(std::move(options)),
       frames_(runtime.stage()),
-      input_(runtime.stage(), runtime.application()) {}
+      input_(runtime.stage(), runtime.application()),
+      pads_(runtime.application()),
+      memory_(runtime.stores().open("window")) {}
 
 DesktopShell::~DesktopShell() {
     presenter_.close();
@@ -25,13 +27,20 @@ bool DesktopShell::open() {
     const auto& stage = runtime_.stage();
     // Touches arrive as fingers; the mouse stays a mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window_ =
-        SDL_CreateWindow("ZP Cat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, stage.width(),
-                         stage.height(), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowChoice choice =
+        chooseWindow(memory_.recall({{stage.width(), stage.height()}, false}), options_.windowSize,
+                     options_.fullscreen);
+    windowed_ = choice.windowed;
+    window_ = SDL_CreateWindow("ZP Cat", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               windowed_.width, windowed_.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (choice.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         platform::log(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
+    // No smaller than a size the next start takes back.
+    SDL_SetWindowMinimumSize(window_, kSmallestWindowSide, kSmallestWindowSide);
     if (!presenter_.open(window_)) {
         platform::log("Cannot draw into the window: " + presenter_.error());
         return false;
@@ -42,6 +51,8 @@ bool DesktopShell::open() {
     input_.setWindowSize(w, h);
     runtime_.application().onKeepAwakeChanged(
         [](bool awake) { awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); });
+    // The game plays on without controllers.
+    pads_.start();
     return true;
 }
 
@@ -49,7 +60,7 @@ int DesktopShell::run() {
     auto& app = runtime_.application();
     while (!app.quitRequested()) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) input_.handle(event);
+        while (SDL_PollEvent(&event)) handle(event);
         if (runtime_.pumpRealtime()) {
             present();
             if (options_.quitAfterFrames &&
@@ -61,8 +72,43 @@ int DesktopShell::run() {
         double wait = runtime_.msUntilNextFrame();
         SDL_WaitEventTimeout(nullptr, std::clamp(int(wait), 0, 10));
     }
+    rememberWindow();
     bool shotOk = options_.windowShot.empty() || saveWindowShot();
     return shotOk ? 0 : 1;
+}
+
+void DesktopShell::handle(const SDL_Event& event) {
+    if (InputTranslator::isFullscreenToggle(event)) {
+        toggleFullscreen();
+        return;
+    }
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+        !isFullscreen()) {
+        windowed_ = {event.window.data1, event.window.data2};
+        rememberWindow();
+    }
+    input_.handle(event);
+    pads_.handle(event);
+}
+
+bool DesktopShell::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void DesktopShell::toggleFullscreen() {
+    const bool fullscreen = !isFullscreen();
+    if (fullscreen) SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        platform::log(std::string("Cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    platform::log(fullscreen ? "Window: fullscreen" : "Window: out of fullscreen");
+    rememberWindow();
+}
+
+void DesktopShell::rememberWindow() {
+    memory_.remember({windowed_, isFullscreen()});
 }
 
 void DesktopShell::present() {

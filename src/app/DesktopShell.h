@@ -3,16 +3,20 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/FrameRenderer.h"
+#include "app/Gamepads.h"
 #include "app/InputTranslator.h"
+#include "app/WindowMemory.h"
 #include "platform/app/Runtime.h"
 #include "platform/graphics/WindowPresenter.h"
 
 // The game in a resizable window: SDL events go to the input translator (touch points, keys and
-// activation); frames are drawn at the window's pixel size, letterboxed, and shown by the
-// presenter.
+// activation) and to the game controllers; frames are drawn at the window's pixel size,
+// letterboxed, and shown by the presenter. F11 or Alt+Enter switches borderless fullscreen on and
+// off; the window's size and the fullscreen choice are remembered for the next start.
 class DesktopShell {
 public:
     struct Options {
@@ -20,6 +24,9 @@ public:
         std::uint64_t quitAfterFrames = 0;
         // When quitting, save what the window shows as PNG.
         std::string windowShot;
+        // Win over what the window remembers.
+        std::optional<WindowSize> windowSize;
+        bool fullscreen = false;
     };
 
     DesktopShell(platform::Runtime& runtime, Options options);
@@ -33,6 +40,11 @@ public:
     int run();
 
 private:
+    void handle(const SDL_Event& event);
+    bool isFullscreen() const;
+    void toggleFullscreen();
+    // Keeps the size out of fullscreen and the fullscreen choice for the next start.
+    void rememberWindow();
     void present();
     bool saveWindowShot();
 
@@ -42,4 +54,7 @@ private:
     SDL_Window* window_ = nullptr;
     platform::WindowPresenter presenter_;
     InputTranslator input_;
+    Gamepads pads_;
+    WindowMemory memory_;
+    WindowSize windowed_;
 };

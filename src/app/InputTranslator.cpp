@@ -54,7 +54,9 @@ void InputTranslator::handle(const SDL_Event& event) {
             handleFinger(event.tfinger);
             break;
         case SDL_KEYDOWN:
-            if (!event.key.repeat) application_.keyDown(keyName(event.key.keysym.sym));
+            if (!event.key.repeat && !isFullscreenToggle(event)) {
+                application_.keyDown(keyName(event.key.keysym.sym));
+            }
             break;
         case SDL_KEYUP:
             application_.keyUp(keyName(event.key.keysym.sym));
@@ -62,6 +64,13 @@ void InputTranslator::handle(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+bool InputTranslator::isFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    return key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT));
 }
 
 void InputTranslator::handleWindow(const SDL_WindowEvent& event) {

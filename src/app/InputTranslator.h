@@ -23,6 +23,8 @@ public:
     void setWindowSize(int width, int height);
     // Events that are not input are left alone.
     void handle(const SDL_Event& event);
+    // F11 or Alt+Enter going down: the window's own key, which the stage never sees.
+    static bool isFullscreenToggle(const SDL_Event& event);
 
     // The headless driver's taps and wheel, at stage points, as the mouse gives them. A tap is a
     // press and release at one point, after which the pointer is gone, as a finger's would be.

@@ -43,6 +43,18 @@ std::optional<ProgramOptions> ProgramOptions::parse(int argc, char** argv, std::
             o.version = true;
         } else if (arg == "--record") {
             if (!value(o.recordFile)) return std::nullopt;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (arg == "--window-size") {
+            std::string text;
+            if (!value(text)) return std::nullopt;
+            o.windowSize = parseWindowSize(text);
+            if (!o.windowSize) {
+                error = "--window-size takes WIDTHxHEIGHT, each from " +
+                        std::to_string(kSmallestWindowSide) + " to " +
+                        std::to_string(kLargestWindowSide) + ", not " + text;
+                return std::nullopt;
+            }
         } else if (arg == "--test-stage") {
             o.testStage = true;
         } else if (arg == "--content") {
@@ -102,5 +114,6 @@ const char* ProgramOptions::usage() {
            "             [--log FILE] [--content DIR | --test-stage]\n"
            "             [--platform desktop|ios|android]\n"
            "             [--settings FILE] [--quit-after-frames N] [--window-shot FILE]\n"
+           "             [--fullscreen] [--window-size WIDTHxHEIGHT]\n"
            "       zpcat --version\n";
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/WindowSize.h"
+
 // What the command line asks of the program.
 struct ProgramOptions {
     bool headless = false;
@@ -29,6 +31,9 @@ struct ProgramOptions {
     // For checks of the window path: quit after N frames and save what the window shows.
     std::uint64_t quitAfterFrames = 0;
     std::string windowShot;
+    // The window's size and fullscreen choice at start; they win over what the window remembers.
+    std::optional<WindowSize> windowSize;
+    bool fullscreen = false;
 
     // Nullopt with an error text for a bad command line. The seed and the wall clock that a
     // headless script's first lines record count where the command line gives none.

@@ -7,6 +7,7 @@
 
 #include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
+#include "app/DriverGamepad.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
 #include "app/ProgramOptions.h"
@@ -74,6 +75,9 @@ int runHeadless(platform::Runtime& runtime, const ProgramOptions& options,
     driver.setProgramVersion(kProgramVersion);
     driver.setContentClasses(classes);
     for (auto& reporter : stateReporters(options)) driver.addStateReporter(std::move(reporter));
+    DriverGamepad pad(runtime.application());
+    driver.addCommand("pad",
+                      [&pad](const std::vector<std::string>& words) { return pad.command(words); });
     if (!options.testStage) driver.addCommand("theme", chooseTheme);
     if (options.script.empty()) {
         driver.run(std::cin, std::cout);
@@ -162,7 +166,8 @@ int main(int argc, char** argv) {
                                            stateReporters(*options));
         if (!recorder) return 2;
     }
-    DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot});
+    DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot, options->windowSize,
+                                 options->fullscreen});
     if (!shell.open()) return 1;
     return shell.run();
 }

@@ -98,9 +98,10 @@ SDL_Event windowEvent(Uint8 what, int data1 = 0, int data2 = 0) {
     e.window.data2 = data2;
     return e;
 }
-SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
+SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e = blank(type);
     e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -324,10 +325,36 @@ INSTANTIATE_TEST_SUITE_P(
              windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
              windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), windowEvent(SDL_WINDOWEVENT_HIDDEN)},
             {"keyDown space", "keyUp space", "keyDown 1", "keyUp p", "deactivate", "activate",
-             "deactivate"}}),
+             "deactivate"}},
+        // The window switches fullscreen on these; the stage never hears of them going down.
+        SequenceCase{"TheFullscreenKeysStayWithTheWindow",
+                     400,
+                     200,
+                     {key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT),
+                      key(SDL_KEYDOWN, SDLK_KP_ENTER, false, KMOD_RALT),
+                      key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LCTRL)},
+                     {"keyDown return"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+TEST(WindowInputKeys, F11AndAltEnterGoingDownToggleFullscreen) {
+    struct Case {
+        SDL_Event event;
+        bool toggles;
+    };
+    for (const auto& [event, toggles] :
+         {Case{key(SDL_KEYDOWN, SDLK_F11), true}, Case{key(SDL_KEYDOWN, SDLK_F11, true), false},
+          Case{key(SDL_KEYUP, SDLK_F11), false},
+          Case{key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT), true},
+          Case{key(SDL_KEYDOWN, SDLK_KP_ENTER, false, KMOD_RALT), true},
+          Case{key(SDL_KEYDOWN, SDLK_RETURN), false},
+          Case{key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LCTRL), false},
+          Case{key(SDL_KEYDOWN, SDLK_F10), false}}) {
+        EXPECT_EQ(InputTranslator::isFullscreenToggle(event), toggles)
+            << SDL_GetKeyName(event.key.keysym.sym) << " mod " << event.key.keysym.mod;
+    }
+}
 
 // Only the first finger down while no finger is down is primary, and a finger takes the lowest
 // touch point no other finger holds.
