@@ -1,5 +1,6 @@
 #include "platform/native/ExtensionContext.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/native/CallLog.h"
