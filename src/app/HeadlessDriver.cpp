@@ -10,6 +10,7 @@
 #include "app/DisplayPath.h"
 #include "app/ObjectGap.h"
 #include "platform/codec/BoundedJson.h"
+#include "platform/native/ExtensionContext.h"
 
 using nlohmann::json;
 

@@ -5,6 +5,7 @@
 #include "game/GameSession.h"
 #include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
+#include "platform/native/ExtensionContext.h"
 #include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;

@@ -5,6 +5,7 @@
 
 #include "common/ios/RemoteNotificationEvent.h"
 #include "platform/app/CurrentRuntime.h"
+#include "platform/native/ExtensionContext.h"
 #include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;

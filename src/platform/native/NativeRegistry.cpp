@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "platform/native/CallLog.h"
+#include "platform/native/ExtensionContext.h"
+#include "platform/native/NativeHalf.h"
 #include "platform/native/StatusQueue.h"
 #include "platform/native/StatusSink.h"
 
