@@ -13,6 +13,10 @@ ExtensionContext::ExtensionContext(std::string extensionId, std::shared_ptr<Nati
                                    std::shared_ptr<CallLog> callLog)
     : extensionId_(std::move(extensionId)), half_(std::move(half)), callLog_(std::move(callLog)) {}
 
+nlohmann::json ExtensionContext::call(const std::string& function) {
+    return call(function, {});
+}
+
 nlohmann::json ExtensionContext::call(const std::string& function,
                                       const std::vector<nlohmann::json>& args) {
     nlohmann::json result = half_ ? half_->call(function, args) : nlohmann::json();
