@@ -3,15 +3,16 @@
 #include "ZPGooglePlayServices/ZPGooglePlayServicesDevice.h"
 #include "ZPGooglePlayServices/ZPGooglePlayServicesFallback.h"
 #include "game/GameSession.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/Application.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/native/NativeRegistry.h"
 
 ZPGooglePlayServices& ZPGooglePlayServices::getInstance() {
     auto& instance = GameSession::current().playServices;
     if (!instance) {
-        platform::Runtime& runtime = platform::Runtime::current();
-        if (runtime.native().isRegistered(EXTENSION_ID)) {
-            instance.reset(new ZPGooglePlayServicesDevice(runtime.native(),
-                                                          runtime.application().manufacturer()));
+        if (platform::current::native().isRegistered(EXTENSION_ID)) {
+            instance.reset(new ZPGooglePlayServicesDevice(
+                platform::current::native(), platform::current::application().manufacturer()));
         } else {
             instance.reset(new ZPGooglePlayServicesFallback());
         }

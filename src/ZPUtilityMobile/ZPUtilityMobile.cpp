@@ -4,12 +4,13 @@
 #include "ZPUtilityMobile/ZPUtilityMobileDevice.h"
 #include "ZPUtilityMobile/ZPUtilityMobileFallback.h"
 #include "game/GameSession.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/native/NativeRegistry.h"
 
 ZPUtilityMobile& ZPUtilityMobile::getInstance() {
     auto& instance = GameSession::current().utilityMobile;
     if (!instance) {
-        platform::NativeRegistry& registry = platform::Runtime::current().native();
+        platform::NativeRegistry& registry = platform::current::native();
         if (registry.isRegistered(EXTENSION_ID)) {
             instance.reset(new ZPUtilityMobileDevice(registry));
         } else {

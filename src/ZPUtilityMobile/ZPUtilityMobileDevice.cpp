@@ -5,6 +5,7 @@
 
 #include "ZPUtilityMobile/ZPNativeBitmap.h"
 #include "platform/app/Log.h"
+#include "platform/native/ExtensionContext.h"
 
 namespace {
 

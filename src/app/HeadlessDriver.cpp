@@ -11,6 +11,7 @@
 #include "app/ObjectGap.h"
 #include "platform/app/Log.h"
 #include "platform/codec/BoundedJson.h"
+#include "platform/native/ExtensionContext.h"
 
 using nlohmann::json;
 

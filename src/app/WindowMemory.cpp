@@ -1,6 +1,7 @@
 #include "app/WindowMemory.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/app/Log.h"

@@ -7,7 +7,12 @@
 #include <limits>
 #include <numbers>
 
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Random.h"
+#include "platform/app/Stage.h"
+#include "platform/display/Library.h"
+#include "platform/time/Clock.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -23,12 +28,12 @@ std::int64_t cutToInt32(double value) {
 int MyUtil::getRandom(int min, int max) {
     if (min == max) return min;
     const double span = static_cast<double>(max) - static_cast<double>(min);
-    const double offset = std::floor(platform::Runtime::current().random().next() * span + 0.5);
+    const double offset = std::floor(platform::current::random().next() * span + 0.5);
     return static_cast<int>(min + offset);
 }
 
 double MyUtil::getTimestamp() {
-    const double seconds = platform::Runtime::current().clock().unixTime();
+    const double seconds = platform::current::clock().unixTime();
     return std::floor(seconds * 1000) / 1000;
 }
 
@@ -54,14 +59,13 @@ void MyUtil::scaleAnimatedFromCenter(const std::shared_ptr<platform::DisplayObje
                                      std::optional<platform::EaseSpec> ease,
                                      std::optional<platform::Point> customCenter,
                                      std::function<void()> onFinish) {
-    platform::Runtime& runtime = platform::Runtime::current();
-    const auto& stageRoot = runtime.stage().root();
+    const auto& stageRoot = platform::current::stage().root();
     if (!uiObject || !stageRoot || uiObject->root() != stageRoot.get()) return;
     platform::TweenOptions options;
     options.ease = ease.value_or(platform::Ease::Linear);
     options.scaleAbout = customCenter ? *customCenter : *getCenter(uiObject.get());
     options.onComplete = std::move(onFinish);
-    runtime.tweens().to(
+    platform::current::tweens().to(
         uiObject, duration,
         {{platform::TweenProperty::ScaleX, sX}, {platform::TweenProperty::ScaleY, sY}},
         std::move(options));
@@ -89,7 +93,7 @@ double MyUtil::lineDistance(platform::Point point1, platform::Point point2) {
 }
 
 std::shared_ptr<platform::DisplayObject> MyUtil::createInstance(const std::string& className) {
-    return platform::Runtime::current().library().create(className);
+    return platform::current::library().create(className);
 }
 
 int MyUtil::parseLeadingInteger(std::string_view text) {

@@ -6,8 +6,10 @@
 #include "common/MyEventBroadcuster.h"
 #include "game/GameSession.h"
 #include "game/ZPGlobal.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/Application.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/sound/SoundSystem.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ NativeApplicationManager& NativeApplicationManager::instance(platform::Stage& st
 
 NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)
     : stage_(stage), initialFrameRate_(stage.frameRate()) {
-    auto& app = platform::Runtime::current().application();
+    auto& app = platform::current::application();
     deactivateListener_ = app.addEventListener(platform::Event::DEACTIVATE,
                                                [this](platform::Event&) { onDeactivate(); });
     activateListener_ =
@@ -34,7 +36,7 @@ NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)
         platform::KeyboardEvent::KEY_DOWN, [](platform::KeyboardEvent& key) {
             // The back key leaves at once, also in the middle of a run.
             if (key.key() == platform::KeyboardEvent::BACK) {
-                platform::Runtime::current().application().quit();
+                platform::current::application().quit();
             }
         });
 }
@@ -42,16 +44,16 @@ NativeApplicationManager::NativeApplicationManager(platform::Stage& stage)
 void NativeApplicationManager::onDeactivate() {
     stage_.setFrameRate(0);
     if (ZPGlobal::getInstance().isApplicationSoundEnabled()) {
-        platform::Runtime::current().sound().setGlobalVolume(0);
+        platform::current::sound().setGlobalVolume(0);
     }
     MyEventBroadcuster::instance().dispatchMyEvent(MyConstants::APPLICATION_DEACTIVATED);
 }
 
 void NativeApplicationManager::onActivate() {
     stage_.setFrameRate(initialFrameRate_);
-    platform::Runtime::current().application().setKeepAwake(true);
+    platform::current::application().setKeepAwake(true);
     if (ZPGlobal::getInstance().isApplicationSoundEnabled()) {
-        platform::Runtime::current().sound().setGlobalVolume(1);
+        platform::current::sound().setGlobalVolume(1);
     }
     MyEventBroadcuster::instance().dispatchMyEvent(MyConstants::APPLICATION_ACTIVATED);
 }

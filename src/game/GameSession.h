@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "game/ZPGameInitializers.h"
-#include "game/ZPGameUtils.h"
-#include "game/ZPTreasureGiftManager.h"
+#include "game/ZPGameHooks.h"
+#include "game/ZPGameInitState.h"
+#include "game/ZPTreasureGiftState.h"
 
 namespace platform {
 class Runtime;
@@ -83,15 +83,15 @@ public:
     std::unique_ptr<ZPPushNotificationManager_iOS> pushIos;
     std::unique_ptr<ZPPushNotificationManager_Android> pushAndroid;
 
-    ZPGameUtils::Hooks hooks;
+    ZPGameHooks hooks;
     std::unique_ptr<ZPGamePowers> powers;
     std::unique_ptr<ZPConsumableItemsManager> items;
     std::unique_ptr<ZPGameVars> vars;
     std::unique_ptr<ZPHomePageManager> homePage;
-    ZPTreasureGiftManager::State gift;
+    ZPTreasureGiftState gift;
     std::unique_ptr<ZPThemeManager> themes;
     int weaponIndex = -1;
-    ZPGameInitializers::State init;
+    ZPGameInitState init;
     std::unique_ptr<ZPSettingsManager> settingsPage;
     std::unique_ptr<ZPHowToPlayManager> howToPlay;
 };

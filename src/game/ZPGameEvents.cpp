@@ -10,8 +10,9 @@
 #include "game/ZPGlobal.h"
 #include "game/ZPHomePageManager.h"
 #include "game/ZPThemeManager.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
+#include "platform/tween/Tweener.h"
 #include "utility/ZPGoogleAnalytics.h"
 #include "widgets/ZPFingerprint.h"
 
@@ -81,7 +82,7 @@ void ZPGameEvents::prepareForGame(bool skipListAndTimerInitialization) {
     vars().mouse_down = false;
 
     if (hero) {
-        platform::Runtime::current().tweens().killTweensOf(hero.get());
+        platform::current::tweens().killTweensOf(hero.get());
         hero->setY(ZPGameVars::startingHeroY);
     }
 

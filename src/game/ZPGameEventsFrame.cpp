@@ -15,7 +15,9 @@
 #include "game/ZPGlobal.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Random.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -128,7 +130,7 @@ void steerHero(const HeroParts& parts) {
     const double y =
         climbing ? std::max(hero.y() - kCourseStep, static_cast<double>(ZPGameVars::maxLimitY))
                  : hero.y() + kCourseStep;
-    platform::Runtime::current().tweens().to(
+    platform::current::tweens().to(
         parts.hero, kCourseSecondsAtSpeed1 / ZPGameUtils::gameSpeed(),
         {{platform::TweenProperty::Rotation, rotation}, {platform::TweenProperty::Y, y}});
 }
@@ -271,7 +273,7 @@ void driftClouds() {
         if (!cloud) continue;
         cloud->setX(cloud->x() - (*drift + speed));
         if (leftOnTheLeft(*cloud)) {
-            *drift = kCloudMinDrift + platform::Runtime::current().random().next();
+            *drift = kCloudMinDrift + platform::current::random().next();
             cloud->setX(ZPGameUtils::zpStageWidth());
         }
     }

@@ -8,7 +8,9 @@
 #include "game/ZPGameInitializers.h"
 #include "game/ZPGameUI.h"
 #include "game/ZPGameVars.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/display/Library.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ void ZPGameEvents::generateItemForTreasureChest() {
     const int award = addRandomItem(false);
     if (award < 0 || award >= static_cast<int>(kAwardIcons.size())) return;
     const AwardIcon& look = kAwardIcons[static_cast<std::size_t>(award)];
-    const auto icon = platform::Runtime::current().library().create(look.libraryClass);
+    const auto icon = platform::current::library().create(look.libraryClass);
     const auto counter = zpStageChild(look.counterIcon);
     if (!icon || !counter) return;
     icon->setPosition((zpStageWidth() - icon->width()) / 2, ZPGameVars::maxLimitY);
@@ -73,7 +75,7 @@ void ZPGameEvents::removeFlyingChestItemIcons() {
     for (const auto& flying : flyingChestItemIcons()) {
         const auto icon = flying.lock();
         if (!icon || !icon->parent()) continue;
-        platform::Runtime::current().tweens().killTweensOf(icon.get());
+        platform::current::tweens().killTweensOf(icon.get());
         icon->parent()->removeChild(icon.get());
     }
     flyingChestItemIcons().clear();

@@ -12,9 +12,10 @@
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPThemeManager.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/sound/SoundSystem.h"
 #include "widgets/ZPBaseClipButton.h"
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
@@ -55,7 +56,7 @@ platform::DisplayObject* childOf(const char* parentName, const char* name) {
 void applySoundState() {
     ZPGlobal& global = ZPGlobal::getInstance();
     const bool soundOn = global.isApplicationSoundEnabled();
-    platform::Runtime::current().sound().setGlobalVolume(soundOn ? 1 : 0);
+    platform::current::sound().setGlobalVolume(soundOn ? 1 : 0);
     // On iOS the system keeps the sound session; the stored choice is applied only as volume.
     if (!global.isIos()) global.enableSound(soundOn);
     if (auto* toggle =
@@ -176,6 +177,6 @@ void ZPGameInitializers::setUpdateGameThemeMusic(double volume) {
     ZPGameVars& vars = ZPGameVars::getInstance();
     if (vars.channel) vars.channel->stop();
     vars.snd = ZPThemeManager::getInstance().getBackgroundThemeSound();
-    vars.channel = platform::Runtime::current().sound().play(*vars.snd, kThemeMusicStartMs, volume,
-                                                             kThemeMusicLoops);
+    vars.channel =
+        platform::current::sound().play(*vars.snd, kThemeMusicStartMs, volume, kThemeMusicLoops);
 }

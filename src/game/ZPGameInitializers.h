@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "game/ZPGameInitState.h"
 #include "game/ZPGameUtils.h"
 #include "game/ZPStageItem.h"
 #include "platform/display/Library.h"
-#include "platform/events/Subscription.h"
 
 // Prepares the game once at start-up, and creates and removes everything that shows up in a
 // run: enemies of two kinds, coin waves, diamonds, treasure chests and explosions, each on the
@@ -69,10 +69,5 @@ public:
     static void removeAllTreasureChests();
 
     // What gameInit leaves behind, kept by the game session.
-    struct State {
-        bool initialized = false;
-        // The broadcaster and the theme manager outlive the game's objects.
-        platform::Subscription deactivationListener;
-        platform::Subscription themeChangeListener;
-    };
+    using State = ZPGameInitState;
 };

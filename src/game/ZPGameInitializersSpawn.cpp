@@ -10,7 +10,9 @@
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPThemeManager.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/time/TimerManager.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -159,7 +161,7 @@ void layOutCoins(const CoinPatternLayout& layout) {
 void ZPGameInitializers::initItemListsAndTimersGenerator() {
     removeAllItemsFromGameStage();
     ZPGameVars& vars = ZPGameVars::getInstance();
-    platform::TimerManager& timers = platform::Runtime::current().timers();
+    platform::TimerManager& timers = platform::current::timers();
     const auto renew = [&timers](std::shared_ptr<platform::Timer>& timer, int delayMs,
                                  void (*spawner)()) {
         if (timer) {
@@ -238,7 +240,7 @@ void ZPGameInitializers::createDiamond(double startingCoordX, double startingCoo
         flyIn.onComplete = [weak = std::weak_ptr<ZPStageItem>(diamond)] {
             if (const auto arrived = weak.lock()) arrived->zpLocked = false;
         };
-        platform::Runtime::current().tweens().to(
+        platform::current::tweens().to(
             diamond, kDiamondFlyInSeconds,
             {{platform::TweenProperty::X, zpStageWidth() - diamond->width() - kDiamondRightMargin},
              {platform::TweenProperty::Y, spawnBandHeight()}},

@@ -7,6 +7,8 @@
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPThemeManager.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Random.h"
 #include "platform/events/Event.h"
 #include "platform/events/TouchEvent.h"
 
@@ -137,7 +139,7 @@ void ZPGameUI::updateZindexScene() {
 }
 
 void ZPGameUI::generateCloudsEntropy() {
-    platform::Random& random = platform::Runtime::current().random();
+    platform::Random& random = platform::current::random();
     ZPGameVars& vars = ZPGameVars::getInstance();
     for (double* drift : {&vars.t1, &vars.t2, &vars.t3, &vars.t4, &vars.t5}) {
         *drift = 0.1 + random.next();

@@ -4,8 +4,9 @@
 
 #include "game/ZPConsumableItemsManager.h"
 #include "game/ZPGameUtils.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/tween/Tweener.h"
 #include "widgets/ZPBmpFontTextField.h"
 #include "widgets/ZPFingerprint.h"
 
@@ -13,7 +14,7 @@
 namespace zpui {
 
 inline platform::Tweener& tweens() {
-    return platform::Runtime::current().tweens();
+    return platform::current::tweens();
 }
 
 inline ZPConsumableItemsManager& items() {

@@ -6,7 +6,9 @@
 #include "game/GameSession.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Stage.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -50,11 +52,11 @@ double ZPGameUtils::gameSpeed() {
 }
 
 int ZPGameUtils::zpStageWidth() {
-    return platform::Runtime::current().stage().width();
+    return platform::current::stage().width();
 }
 
 int ZPGameUtils::zpStageHeight() {
-    return platform::Runtime::current().stage().height();
+    return platform::current::stage().height();
 }
 
 std::shared_ptr<platform::Clip> ZPGameUtils::zpGameMenu() {
@@ -98,7 +100,7 @@ void ZPGameUtils::animationAddElement(
     const auto root = thisTimeline();
     if (!newElement || !toElement || !root) return;
     using platform::TweenProperty;
-    platform::Tweener& tweens = platform::Runtime::current().tweens();
+    platform::Tweener& tweens = platform::current::tweens();
 
     root->addChild(newElement);
     newElement->setAlpha(0.1);
@@ -122,12 +124,12 @@ void ZPGameUtils::animationAddElement(
                 newElement->parent()->removeChild(newElement.get());
             }
         };
-        platform::Runtime::current().tweens().to(newElement, 0.3,
-                                                 {{TweenProperty::X, toElement->x()},
-                                                  {TweenProperty::Y, toElement->y()},
-                                                  {TweenProperty::ScaleX, toElement->scaleX()},
-                                                  {TweenProperty::ScaleY, toElement->scaleY()}},
-                                                 std::move(land));
+        platform::current::tweens().to(newElement, 0.3,
+                                       {{TweenProperty::X, toElement->x()},
+                                        {TweenProperty::Y, toElement->y()},
+                                        {TweenProperty::ScaleX, toElement->scaleX()},
+                                        {TweenProperty::ScaleY, toElement->scaleY()}},
+                                       std::move(land));
     };
     tweens.to(newElement, 0.6,
               {{TweenProperty::Alpha, 1},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/ZPGameHooks.h"
 #include "game/ZPStageItem.h"
 #include "platform/display/Clip.h"
 #include "platform/display/DisplayObject.h"
@@ -23,22 +24,8 @@ public:
     // Added to the game speed while the charge attack is on.
     static constexpr int burstChargeAttackSpeedIncrease = 6;
 
-    // How these rules reach the powers, the stored item counts and the top bar. Their owners
-    // fill the slots in when they come into being; an empty slot means that owner does not
-    // exist yet: no power is on, no count can be raised, nothing is shown.
-    struct Hooks {
-        std::function<bool()> chargeAttackOn;
-        std::function<bool()> godModeOn;
-        // Adds one item of the award index's kind to its stored count; the new count, or -1
-        // when it could not be written.
-        std::function<int(int awardIndex)> raiseItemCount;
-        // Shows every item counter from the counts in memory.
-        std::function<void()> refreshItemCounters;
-        // Shows the run's score.
-        std::function<void()> refreshDisplayedScore;
-        // Puts the scenery at the bottom and the hero, the controls and the frame on top.
-        std::function<void()> reorderScene;
-    };
+    // How these rules reach the powers, the item counts and the top bar.
+    using Hooks = ZPGameHooks;
     static Hooks& hooks();
 
     // The root clip.

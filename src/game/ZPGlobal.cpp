@@ -7,9 +7,13 @@
 #include "game/GameSession.h"
 #include "game/ZPBitmapFonts.h"
 #include "game/ZPSettings.h"
+#include "platform/app/Application.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/Stage.h"
 #include "platform/content/ContentResources.h"
+#include "platform/sound/SoundSystem.h"
+#include "platform/tween/Tweener.h"
 #include "utility/ZPGoogleAnalytics.h"
 #include "utility/ZPParseUtils.h"
 
@@ -24,7 +28,7 @@ platform::Stage* stageOf(const std::shared_ptr<platform::Clip>& clip) {
     if (!clip) return nullptr;
     const platform::DisplayObject* top = clip.get();
     while (top->parent()) top = top->parent();
-    platform::Stage& stage = platform::Runtime::current().stage();
+    platform::Stage& stage = platform::current::stage();
     return stage.root().get() == top ? &stage : nullptr;
 }
 
@@ -54,9 +58,8 @@ ZPGlobal& ZPGlobal::createWithStoreOnlyForTests() {
 
 void ZPGlobal::startUp(std::shared_ptr<platform::Clip> currentTimeline,
                        const platform::ContentResources* fontResources) {
-    platform::Runtime& runtime = platform::Runtime::current();
     const ZPSettings& settings = ZPSettings::current();
-    const std::string& manufacturer = runtime.application().manufacturer();
+    const std::string& manufacturer = platform::current::application().manufacturer();
 
     platform::log("Running device: " + manufacturer);
     isIosEnvironment = manufacturer.find("iOS") != std::string::npos;
@@ -108,14 +111,13 @@ void ZPGlobal::readDeviceInformation() {
 void ZPGlobal::playSound(const Text& linkingSoundName, double volume, double startOffsetMs) {
     if (!linkingSoundName) return;
     // An unknown sound, or no free channel, plays nothing and the game goes on.
-    platform::Runtime::current().sound().play(*linkingSoundName, startOffsetMs, volume, 0);
+    platform::current::sound().play(*linkingSoundName, startOffsetMs, volume, 0);
 }
 
 void ZPGlobal::enableSound(bool enable) {
-    platform::Runtime& runtime = platform::Runtime::current();
     const double volume = enable ? 1 : 0;
-    runtime.tweens().to(runtime.sound().globalVolumeTarget(), 0.2,
-                        {{platform::TweenProperty::Volume, volume}});
+    platform::current::tweens().to(platform::current::sound().globalVolumeTarget(), 0.2,
+                                   {{platform::TweenProperty::Volume, volume}});
     sharedGameObj->data()[ZP_INT_SRD_OBJ_KEY_SOUND_STATE] = enable ? 1 : 0;
     sharedGameObj->flush();
 }

@@ -2,7 +2,8 @@
 
 #include "game/ZPGlobal.h"
 #include "game/ZPSaturatedInt.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/store/StoreDirectory.h"
 
 using nlohmann::json;
 
@@ -27,7 +28,7 @@ bool storedEquals(const json& data, const char* key, int expected) {
 }  // namespace
 
 void ZPGlobal::initShareGameObject() {
-    sharedGameObj = platform::Runtime::current().stores().open("game");
+    sharedGameObj = platform::current::stores().open("game");
     json& data = sharedGameObj->data();
     bool needsFlush = false;
     if (needsDefault(data, ZP_INT_SRD_OBJ_KEY_MAX_SCORE)) {

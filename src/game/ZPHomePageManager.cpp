@@ -7,11 +7,14 @@
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPTreasureGiftManager.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
 #include "platform/display/TextField.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/sound/SoundSystem.h"
+#include "platform/time/TimerManager.h"
 #include "platform/tween/TweenOptions.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -114,19 +117,18 @@ void ZPHomePageManager::refreshPage() {
 
 void ZPHomePageManager::startHomepage() {
     const auto menu = zpGameMenu();
-    platform::Runtime& runtime = platform::Runtime::current();
     if (platform::DisplayObject* cat = menu ? menu->getChildByName("zp_cat_home") : nullptr) {
         cat->setPosition(-400, 600);
-        runtime.tweens().killAll();
+        platform::current::tweens().killAll();
         // That may have cut a sound fade half way: the volume must match the player's choice.
-        runtime.sound().setGlobalVolume(ZPGlobal::getInstance().isApplicationSoundEnabled() ? 1
-                                                                                            : 0);
-        slideCatIn(runtime.tweens(), cat->shared_from_this());
-        spinTitleLettersIn(runtime.tweens(), *menu);
+        platform::current::sound().setGlobalVolume(
+            ZPGlobal::getInstance().isApplicationSoundEnabled() ? 1 : 0);
+        slideCatIn(platform::current::tweens(), cat->shared_from_this());
+        spinTitleLettersIn(platform::current::tweens(), *menu);
     }
 
     if (!treasureChestTimer) {
-        treasureChestTimer = runtime.timers().create(kChestWatchMs);
+        treasureChestTimer = platform::current::timers().create(kChestWatchMs);
         // Through the singleton, so a tick never outlives the manager it calls.
         treasureChestTimer->onTick([] { getInstance().checkTreasureChestTimer(); });
         treasureChestTimer->start();

@@ -7,9 +7,10 @@
 #include "game/ZPMenuChild.h"
 #include "game/ZPThemeManager.h"
 #include "game/ZPWeaponManager.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/sound/SoundSystem.h"
 #include "utility/ZPClipList.h"
 #include "widgets/ZPOptionCell.h"
 #include "widgets/ZPScrollHorizontal.h"
@@ -70,7 +71,7 @@ void ZPSettingsManager::startSettingsPage() {
 
     ZPGlobal& global = ZPGlobal::getInstance();
     const bool soundOn = global.isApplicationSoundEnabled();
-    platform::Runtime::current().sound().setGlobalVolume(soundOn ? 1 : 0);
+    platform::current::sound().setGlobalVolume(soundOn ? 1 : 0);
     // On iOS the system keeps the sound session; the choice is applied only as volume.
     if (!global.isIos()) global.enableSound(soundOn);
     showSoundButtons(soundOn);

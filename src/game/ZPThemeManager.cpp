@@ -8,7 +8,8 @@
 #include "game/GameSession.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Random.h"
 #include "widgets/ZPBmpFontTextField.h"
 
 using nlohmann::json;
@@ -128,7 +129,7 @@ int ZPThemeManager::getDynamicBackLandFrameIndex() {
 
 int ZPThemeManager::getEnemy1FrameIndex() {
     const int theme = knownTheme();
-    const bool firstLook = platform::Runtime::current().random().next() > 0.5;
+    const bool firstLook = platform::current::random().next() > 0.5;
     return firstLook ? 2 * theme - 1 : 2 * theme;
 }
 

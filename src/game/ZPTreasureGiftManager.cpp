@@ -13,9 +13,11 @@
 #include "game/ZPGameUI.h"
 #include "game/ZPGlobal.h"
 #include "game/ZPSettings.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
 #include "platform/display/TextField.h"
+#include "platform/time/Clock.h"
+#include "platform/time/TimerManager.h"
 
 using nlohmann::json;
 
@@ -56,7 +58,7 @@ double now() {
 }
 
 double steadyNowMs() {
-    return platform::Runtime::current().clock().nowMs();
+    return platform::current::clock().nowMs();
 }
 
 std::shared_ptr<platform::Clip> giftPopup() {
@@ -151,7 +153,7 @@ void ZPTreasureGiftManager::runGiftSelection() {
     s.durationMs = kDurationBaseMs + s.tickIntervalMs +
                    MyUtil::getRandom(kDurationDrawMinMs, kDurationDrawMaxMs);
     s.startedAtMs = steadyNowMs();
-    s.shuffleTimer = platform::Runtime::current().timers().create(s.tickIntervalMs);
+    s.shuffleTimer = platform::current::timers().create(s.tickIntervalMs);
     s.shuffleTimer->onTick(onShuffleTick);
     s.shuffleTimer->start();
 }

@@ -6,10 +6,7 @@
 #include <string>
 
 #include "game/ZPGameUtils.h"
-
-namespace platform {
-class Timer;
-}
+#include "game/ZPTreasureGiftState.h"
 
 // The free gift the home page hands out once an hour: the time of the last gift, kept
 // enciphered in the store under the gift's installation-bound key, and the shuffle in the gift
@@ -46,15 +43,7 @@ public:
     static void runGiftSelection();
 
     // What the running shuffle and the remembered gift time are, kept by the game session.
-    struct State {
-        std::optional<double> lastGiftTime;
-        std::shared_ptr<platform::Timer> shuffleTimer;
-        double tickIntervalMs = 0;
-        double durationMs = 0;
-        // The shuffle's start on the steady clock: a wall clock set back during the shuffle
-        // must not keep it spinning.
-        double startedAtMs = 0;
-    };
+    using State = ZPTreasureGiftState;
 
 private:
     // The draw for a page, 1 up to its most per draw; 0 for a page of no kind.

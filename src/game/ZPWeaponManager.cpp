@@ -8,8 +8,9 @@
 #include "game/GameSession.h"
 #include "game/ZPGameVars.h"
 #include "game/ZPGlobal.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
+#include "platform/display/Library.h"
 
 int& ZPWeaponManager::cachedWeaponIndex() {
     return GameSession::current().weaponIndex;
@@ -82,7 +83,7 @@ int ZPWeaponManager::getRequiredBulletsCountForShoot(int customIndex) {
 
 std::shared_ptr<platform::DisplayObject> ZPWeaponManager::createFromLibrary(
     const std::string& name) {
-    return platform::Runtime::current().library().create(name);
+    return platform::current::library().create(name);
 }
 
 std::shared_ptr<platform::DisplayObject> ZPWeaponManager::getCurrentImageFingerprintOn() {

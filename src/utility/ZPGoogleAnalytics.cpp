@@ -3,8 +3,10 @@
 #include <charconv>
 
 #include "game/GameSession.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
+#include "platform/native/ExtensionContext.h"
+#include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;
 
@@ -21,14 +23,12 @@ std::string numberText(double value) {
 
 ZPGoogleAnalytics& ZPGoogleAnalytics::getInstance(const Text& trackerId) {
     auto& analytics = GameSession::current().analytics;
-    if (!analytics)
-        analytics.reset(new ZPGoogleAnalytics(platform::Runtime::current().native(), trackerId));
+    if (!analytics) analytics.reset(new ZPGoogleAnalytics(platform::current::native(), trackerId));
     return *analytics;
 }
 
 bool ZPGoogleAnalytics::isSupported() {
-    return platform::Runtime::exists() &&
-           platform::Runtime::current().native().isRegistered(Extension::ID);
+    return platform::current::exists() && platform::current::native().isRegistered(Extension::ID);
 }
 
 ZPGoogleAnalytics::ZPGoogleAnalytics(platform::NativeRegistry& registry, const Text& trackerId) {

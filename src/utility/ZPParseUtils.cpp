@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
 #include "platform/codec/Uuid.h"
 #include "utility/ZPParseReply.h"
 

@@ -1,7 +1,8 @@
 #include <utility>
 
 #include "game/GameSession.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/net/HttpClient.h"
 #include "utility/ZPParseUtils.h"
 
 // The game session's client, apart from the client itself, so that what needs only the client
@@ -11,12 +12,13 @@ void ZPParseUtils::setRestApiRoot(std::string root) {
     GameSession::current().parseRestApiRoot = std::move(root);
 }
 
-// The session's client stands on the session's runtime, which outlives it.
+// The session's client stands on the current runtime's HTTP client: the session's own runtime,
+// which outlives it.
 ZPParseUtils* ZPParseUtils::getInstance(const Text& pAppId, const Text& pRestKey) {
     GameSession& session = GameSession::current();
     if (!session.parse) {
         session.parse =
-            create(session.parseRestApiRoot, pAppId, pRestKey, session.runtime().http());
+            create(session.parseRestApiRoot, pAppId, pRestKey, platform::current::http());
     }
     return session.parse.get();
 }

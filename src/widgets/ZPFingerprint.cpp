@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/events/TouchEvent.h"
 #include "platform/tween/TweenOptions.h"
+#include "platform/tween/Tweener.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void ZPFingerprint::setReloadDuration(int index, int seconds) {
     if (finger.reload) {
         // A dropped reload ends silently: its power is left to the caller.
         if (finger.mask) {
-            platform::Runtime::current().tweens().killTweensOf(finger.mask.get());
+            platform::current::tweens().killTweensOf(finger.mask.get());
             finger.mask->setY(finger.maskRestY);
         }
         finger.reload.reset();
@@ -119,7 +120,7 @@ void ZPFingerprint::onFingerTapped(int index) {
         options.onComplete = [self, this, index] {
             if (self.lock()) onReloadFinished(index);
         };
-        finger.reload = platform::Runtime::current().tweens().to(
+        finger.reload = platform::current::tweens().to(
             finger.mask, finger.reloadSeconds, {{platform::TweenProperty::Y, finger.maskRestY}},
             options);
     }

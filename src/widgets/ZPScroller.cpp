@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/app/Stage.h"
 #include "platform/tween/TweenOptions.h"
+#include "platform/tween/Tweener.h"
 
 ZPScroller::~ZPScroller() {
     stopTrackingTouch();
@@ -55,7 +57,7 @@ void ZPScroller::bindArrow(ZPBaseClipButton* arrow, int direction) {
 void ZPScroller::zpSetContent(std::shared_ptr<platform::DisplayObject> content) {
     if (!view_) return;
     // A scroll still running toward the old content's place must not move the new one.
-    platform::Runtime::current().tweens().killTweensOf(view_.get());
+    platform::current::tweens().killTweensOf(view_.get());
     scrollTarget_.reset();
     const bool hasContent = content != nullptr;
     view_->setContent(std::move(content));
@@ -79,8 +81,7 @@ void ZPScroller::press(int direction, double from) {
     const auto property = layout_.axis == Axis::Horizontal ? platform::TweenProperty::ScrollH
                                                            : platform::TweenProperty::ScrollV;
     // The view holds its position within its limits, so the tween stops at an end.
-    platform::Runtime::current().tweens().to(view_, SCROLL_SECONDS, {{property, target}},
-                                             std::move(options));
+    platform::current::tweens().to(view_, SCROLL_SECONDS, {{property, target}}, std::move(options));
 }
 
 void ZPScroller::showArrowsFor(double target) {
@@ -161,8 +162,8 @@ void ZPScroller::onDragMove(platform::TouchEvent& event) {
     if (!track_->dragging) {
         if (std::abs(moved) <= DRAG_THRESHOLD) return;
         track_->dragging = true;
-        platform::Runtime::current().stage().touches().cancelTap(track_->id);
-        platform::Runtime::current().tweens().killTweensOf(view_.get());
+        platform::current::stage().touches().cancelTap(track_->id);
+        platform::current::tweens().killTweensOf(view_.get());
         scrollTarget_.reset();
     }
     // The content follows the finger.

@@ -5,8 +5,10 @@
 #include "common/MyConstants.h"
 #include "common/MyEventBroadcuster.h"
 #include "game/GameSession.h"
+#include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
-#include "platform/app/Runtime.h"
+#include "platform/native/ExtensionContext.h"
+#include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;
 using Ext = GameCenterManager::Extension;
@@ -15,7 +17,7 @@ GameCenterManager& GameCenterManager::instance(const std::string& leaderboard_na
                                                bool showLeaderboardWhenScoreUpdate) {
     auto& manager = GameSession::current().gameCenter;
     if (!manager) {
-        manager.reset(new GameCenterManager(platform::Runtime::current().native(),
+        manager.reset(new GameCenterManager(platform::current::native(),
                                             MyEventBroadcuster::instance(), leaderboard_name,
                                             showLeaderboardWhenScoreUpdate));
     }

@@ -4,11 +4,13 @@
 #include <utility>
 
 #include "common/ios/RemoteNotificationEvent.h"
-#include "platform/app/Runtime.h"
+#include "platform/app/CurrentRuntime.h"
+#include "platform/native/ExtensionContext.h"
+#include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;
 
-RemoteNotifier::RemoteNotifier() : RemoteNotifier(platform::Runtime::current().native()) {}
+RemoteNotifier::RemoteNotifier() : RemoteNotifier(platform::current::native()) {}
 
 RemoteNotifier::RemoteNotifier(platform::NativeRegistry& registry)
     : context_(registry.createContext(Extension::ID)) {
@@ -18,8 +20,7 @@ RemoteNotifier::RemoteNotifier(platform::NativeRegistry& registry)
 }
 
 bool RemoteNotifier::isSupported() {
-    return platform::Runtime::exists() &&
-           platform::Runtime::current().native().isRegistered(Extension::ID);
+    return platform::current::exists() && platform::current::native().isRegistered(Extension::ID);
 }
 
 bool RemoteNotifier::subscribe(const std::vector<std::string>& styles) {

@@ -1,5 +1,6 @@
 #include "platform/native/ExtensionContext.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/native/CallLog.h"
@@ -11,6 +12,10 @@ namespace platform {
 ExtensionContext::ExtensionContext(std::string extensionId, std::shared_ptr<NativeHalf> half,
                                    std::shared_ptr<CallLog> callLog)
     : extensionId_(std::move(extensionId)), half_(std::move(half)), callLog_(std::move(callLog)) {}
+
+nlohmann::json ExtensionContext::call(const std::string& function) {
+    return call(function, {});
+}
 
 nlohmann::json ExtensionContext::call(const std::string& function,
                                       const std::vector<nlohmann::json>& args) {

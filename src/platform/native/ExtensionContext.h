@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +18,10 @@ class NativeHalf;
 class ExtensionContext : public EventDispatcher {
 public:
     // Answers null once disposed. Every call, answered or not, goes to the registry's call log.
-    nlohmann::json call(const std::string& function, const std::vector<nlohmann::json>& args = {});
+    nlohmann::json call(const std::string& function, const std::vector<nlohmann::json>& args);
+    // A call with no arguments (an overload, not a default argument: the header only declares
+    // the JSON type).
+    nlohmann::json call(const std::string& function);
 
     const std::string& extensionId() const { return extensionId_; }
 

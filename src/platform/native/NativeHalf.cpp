@@ -1,5 +1,6 @@
 #include "platform/native/NativeHalf.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 namespace platform {

@@ -1,8 +1,11 @@
 #include "platform/native/NativeRegistry.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "platform/native/CallLog.h"
+#include "platform/native/ExtensionContext.h"
+#include "platform/native/NativeHalf.h"
 #include "platform/native/StatusQueue.h"
 #include "platform/native/StatusSink.h"
 

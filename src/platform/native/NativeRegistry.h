@@ -2,16 +2,15 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
-
-#include "platform/native/ExtensionContext.h"
-#include "platform/native/NativeHalf.h"
 
 namespace platform {
 
 class CallLog;
+class ExtensionContext;
+class NativeHalf;
 class StatusQueue;
 
 // The native halves the program offers, by extension id, and the queue their status reports

@@ -1,5 +1,6 @@
 #include "platform/store/Store.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 
@@ -12,14 +13,16 @@ namespace platform {
 Store::Store(std::filesystem::path file, nlohmann::json data, std::shared_ptr<StoreWriter> writer,
              bool writable)
     : file_(std::move(file)),
-      data_(std::move(data)),
+      data_(std::make_unique<nlohmann::json>(std::move(data))),
       writer_(std::move(writer)),
       writable_(writable) {}
+
+Store::~Store() = default;
 
 bool Store::flush() {
     // Said once, when the file was found unreadable.
     if (!writable_) return false;
-    if (!data_.is_object()) {
+    if (!data_->is_object()) {
         log("store: not saving " + file_.string() + ": its values are not a JSON object");
         return false;
     }
@@ -30,7 +33,7 @@ bool Store::flush() {
     }
     // Text from the game may hold broken UTF-8; save it with replacement characters rather than
     // lose the whole store.
-    writer_->submit(file_, data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    writer_->submit(file_, data_->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace platform {
 
@@ -18,9 +18,10 @@ public:
           bool writable = true);
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+    ~Store();
 
-    nlohmann::json& data() { return data_; }
-    const nlohmann::json& data() const { return data_; }
+    nlohmann::json& data() { return *data_; }
+    const nlohmann::json& data() const { return *data_; }
 
     // Queues the current values for saving and returns at once. False when they cannot be saved:
     // the store is not writable, the folder cannot be created or the values are no longer a
@@ -32,7 +33,8 @@ public:
 
 private:
     std::filesystem::path file_;
-    nlohmann::json data_;
+    // Held apart so that this header needs only the declaration of the JSON type.
+    std::unique_ptr<nlohmann::json> data_;
     std::shared_ptr<StoreWriter> writer_;
     bool writable_;
 };
