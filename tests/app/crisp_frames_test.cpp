@@ -144,8 +144,8 @@ TEST(DriverShot, RefusesAScaleOutOfRange) {
     EXPECT_EQ(run.answers[0].value("height", 0), 320);
 }
 
-// The real window under a virtual X server, resized with xdotool before it quits, at the sizes
-// of a 1x, a 1080p, a 2x and an odd window.
+// The real window under a virtual X server, opened at the sizes of a 1x, a 1080p, a 2x and an
+// odd window.
 struct WindowSize {
     int width, height;
 };
@@ -153,22 +153,14 @@ struct WindowSize {
 class WindowAtSize : public ::testing::TestWithParam<WindowSize> {};
 
 TEST_P(WindowAtSize, FillsTheLetterboxAndLeavesBlackBars) {
-    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh --tests installs it)";
-    }
     const auto [width, height] = GetParam();
     ScratchFolder dir;
     const std::string shot = dir.file("window.png");
-    std::ofstream(dir.file("play.sh"))
-        << std::string(ZPCAT_EXE) << " --data-dir " << dir.file("data")
-        << " --quit-after-frames 150 --window-shot " << shot << " &\n"
-        << "pid=$!\n"
-        << "win=$(xdotool search --sync --onlyvisible --name 'ZP Cat' | head -1)\n"
-        << "xdotool windowsize $win " << width << " " << height << "\n"
-        << "wait $pid\n";
     ProgramRun run = ProgramRun::command(
-        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 2400x1400x24' bash " +
-        dir.file("play.sh"));
+        "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 2400x1400x24' " +
+        std::string(ZPCAT_EXE) + " --data-dir " + dir.file("data") + " --window-size " +
+        std::to_string(width) + "x" + std::to_string(height) +
+        " --quit-after-frames 150 --window-shot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.log;
     const auto window = BitmapData::readPng(shot);
     ASSERT_TRUE(window) << run.log;
