@@ -13,7 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev
           fonts-liberation2 fonts-eurofurence)
 for arg in "$@"; do
     case $arg in
-        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool
+                           desktop-file-utils) ;;
         --bot) packages+=(python3) ;;
         --checks) packages+=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 jq) ;;
         --backend)

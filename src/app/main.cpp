@@ -19,6 +19,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/ProgramContent.h"
 
 namespace {
 
@@ -39,11 +40,17 @@ void routeLog(const std::string& logFile) {
     platform::setLogSink([out](const std::string& line) { *out << line << '\n' << std::flush; });
 }
 
-// The authored content first, then what the build's tools generated.
+// The authored content first, then what the build's tools generated: an installed program's
+// beside it, else the build tree's; --content replaces the authored folder.
 platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
-    std::filesystem::path authored =
-        options.contentDir.empty() ? ZP_CONTENT_DIR : options.contentDir;
-    return platform::ContentSearchPath({authored, ZP_GENERATED_CONTENT_DIR});
+    auto folders = platform::programContentFolders(
+        platform::runningExecutable(),
+        {ZP_INSTALLED_DATA_DIR "/content", ZP_INSTALLED_DATA_DIR "/generated"},
+        {ZP_CONTENT_DIR, ZP_GENERATED_CONTENT_DIR});
+    if (!options.contentDir.empty()) folders.authored = options.contentDir;
+    platform::log("Content folders: " + folders.authored.string() + ", " +
+                  folders.generated.string());
+    return folders.searchPath();
 }
 
 // Loads the content into the runtime and shows its root clip. Problems are logged as they are
