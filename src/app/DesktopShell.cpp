@@ -62,6 +62,8 @@ int DesktopShell::run() {
         while (SDL_PollEvent(&event)) input_.handle(event);
         if (runtime_.pumpRealtime()) {
             present();
+            // The start-up benchmark times the program up to this line.
+            if (runtime_.stage().frameCount() == 1) platform::log("Window: first frame shown");
             if (options_.quitAfterFrames &&
                 runtime_.stage().frameCount() >= options_.quitAfterFrames) {
                 app.quit();
