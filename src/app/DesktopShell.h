@@ -27,6 +27,8 @@ public:
 
     // False with a log line when no window can be opened.
     bool open();
+    // Rasterises the art of the first frame ahead, on a few threads.
+    void warmFirstFrame() { frames_.warm(); }
     // Runs until the program quits; the exit code.
     int run();
 

@@ -10,6 +10,9 @@ public:
     explicit FrameRenderer(const platform::Stage& stage)
         : stage_(stage), frame_(stage.width(), stage.height(), false) {}
 
+    // Rasterises the art of the next frame ahead, on a few threads.
+    void warm() { renderer_.warm(*stage_.root(), frame_.width(), frame_.height()); }
+
     const platform::BitmapData& renderFrame() {
         renderer_.render(*stage_.root(), frame_);
         return frame_;

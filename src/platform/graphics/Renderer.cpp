@@ -74,6 +74,18 @@ void Renderer::render(const DisplayObject& root, BitmapData& frame, const Matrix
     pass_ = outer;
 }
 
+void Renderer::warm(const DisplayObject& root, int width, int height, const Matrix& base) {
+    Pass outer = pass_;
+    // The frame's drawing is recorded as render records it, to learn which pictures it needs,
+    // and then dropped.
+    DrawList list(width, height);
+    pass_ = {&list, nullptr, &root, base * root.localMatrix(), true};
+    cache_.beginBatch();
+    drawNode(root, FrameTransform(base), 1.0);
+    cache_.makeBatch();
+    pass_ = outer;
+}
+
 void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
                     const Rect* clip, bool smoothing) {
     Pass outer = pass_;
