@@ -1,9 +1,8 @@
 // Start-up of the real program, started as a player starts it, in a process of its own: the
-// window up to its first presented frame (needs a display: `xvfb-run -a
-// build/release/bench/zp_bench
+// window up to its first presented frame (needs a display: `xvfb-run -a zp_bench
 // --benchmark_filter=startup`) and the headless driver up to its first answer, each next to the
 // floor of starting the same executable only to print its usage. ZPCAT_BASELINE_EXE=PATH adds
-// the same measures of another build of the program (an earlier one), side by side.
+// the same measures of another build of the program (an earlier one), taken in turn with them.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -88,19 +87,23 @@ double floorMs(const std::string& exe) {
     return bench::millisecondsSince(start);
 }
 
-void measure(benchmark::State& state, const std::string& exe, Starter starter) {
+// The program's starts, each followed (untimed) by the floor's and, when there is one, by a start
+// of the earlier build, so that all three see the same load on the machine.
+void measure(benchmark::State& state, Starter starter) {
     if (starter == windowStart && !std::getenv("DISPLAY")) {
         state.SkipWithError("no display: run under xvfb-run -a");
         return;
     }
-    DataFolder data;
+    const char* baseline = std::getenv("ZPCAT_BASELINE_EXE");
+    DataFolder data, baselineData;
     std::string error;
     // The first start makes the data folder and fills the file caches; a player's later starts
     // are the common case.
-    starter(exe, data.path(), error);
-    std::vector<double> ready, exits, cpu, floors;
+    starter(ZPCAT_EXE, data.path(), error);
+    if (baseline) starter(baseline, baselineData.path(), error);
+    std::vector<double> ready, exits, cpu, floors, baselineReady, baselineExits;
     for (auto _ : state) {
-        StartUp cost = starter(exe, data.path(), error);
+        StartUp cost = starter(ZPCAT_EXE, data.path(), error);
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -110,33 +113,37 @@ void measure(benchmark::State& state, const std::string& exe, Starter starter) {
         exits.push_back(cost.exitMs);
         cpu.push_back(cost.cpuMs);
         state.PauseTiming();
-        floors.push_back(floorMs(exe));
+        floors.push_back(floorMs(ZPCAT_EXE));
+        if (baseline) {
+            StartUp before = starter(baseline, baselineData.path(), error);
+            baselineReady.push_back(before.readyMs);
+            baselineExits.push_back(before.exitMs);
+        }
         state.ResumeTiming();
     }
+    const double readyMs = bench::percentile(ready, 0.5);
     const double floor = bench::percentile(floors, 0.5);
-    state.counters["ready_p50_ms"] = bench::percentile(ready, 0.5);
+    state.counters["ready_p50_ms"] = readyMs;
     state.counters["floor_ms"] = floor;
-    state.counters["x_floor"] = floor > 0 ? bench::percentile(ready, 0.5) / floor : 0;
+    state.counters["x_floor"] = floor > 0 ? readyMs / floor : 0;
     state.counters["quit_p50_ms"] = bench::percentile(exits, 0.5);
     state.counters["cpu_p50_ms"] = bench::percentile(cpu, 0.5);
-}
-
-void registerFor(const std::string& name, const std::string& exe) {
-    for (auto [what, starter] :
-         {std::pair{"startupHeadless", &headlessStart}, std::pair{"startupWindow", &windowStart}}) {
-        Starter run = starter;
-        benchmark::RegisterBenchmark((std::string(what) + "/" + name).c_str(),
-                                     [exe, run](benchmark::State& s) { measure(s, exe, run); })
-            ->UseManualTime()
-            ->Iterations(20)
-            ->Unit(benchmark::kMillisecond);
+    if (baseline) {
+        const double before = bench::percentile(baselineReady, 0.5);
+        state.counters["baseline_ready_p50_ms"] = before;
+        state.counters["baseline_quit_p50_ms"] = bench::percentile(baselineExits, 0.5);
+        state.counters["x_baseline"] = before > 0 ? readyMs / before : 0;
     }
 }
 
-const bool registered = [] {
-    if (const char* baseline = std::getenv("ZPCAT_BASELINE_EXE")) registerFor("baseline", baseline);
-    registerFor("current", ZPCAT_EXE);
-    return true;
-}();
+void startupHeadless(benchmark::State& state) {
+    measure(state, headlessStart);
+}
+BENCHMARK(startupHeadless)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void startupWindow(benchmark::State& state) {
+    measure(state, windowStart);
+}
+BENCHMARK(startupWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
