@@ -11,7 +11,6 @@
 #include "platform/content/SvgRegistration.h"
 #include "platform/display/TextField.h"
 #include "platform/graphics/SvgArt.h"
-#include "platform/sound/WavDecoder.h"
 
 namespace platform {
 
@@ -104,16 +103,14 @@ StageSettings ContentLoader::readStage(ContentReport& report) const {
 
 void ContentLoader::load(Library& library, SoundLibrary& sounds, ContentResources& resources,
                          ContentReport& report) {
-    // The art, the music and the glyph sheets share nothing; decoding the music takes about as
-    // long as parsing the art, so neither waits for the other.
-    ContentReport soundReport, fontReport;
+    // Decoding the music takes about as long as parsing the art, and the two share nothing.
+    ContentReport soundReport;
     {
         std::jthread soundLoader([&] { loadSounds(sounds, soundReport); });
-        std::jthread fontLoader([&] { loadFonts(resources, fontReport); });
         loadArt(library, report);
         loadClips(library, report);
+        loadFonts(resources, report);
     }
-    report.merge(std::move(fontReport));
     report.merge(std::move(soundReport));
 }
 
@@ -222,13 +219,6 @@ void ContentLoader::loadSounds(SoundLibrary& sounds, ContentReport& report) cons
     auto document = readTopLevelObject(searchPath_, "sounds.json", report);
     if (!document) return;
     auto file = searchPath_.find("sounds.json")->string();
-    struct Job {
-        std::string name;
-        std::filesystem::path path;
-        std::optional<SoundBuffer> buffer;
-        std::string error;
-    };
-    std::vector<Job> jobs;
     for (const auto& [name, entry] : document->items()) {
         if (!entry.is_string()) {
             report.add(file, name, "is not a sound file name");
@@ -239,18 +229,8 @@ void ContentLoader::loadSounds(SoundLibrary& sounds, ContentReport& report) cons
             report.add(file, name, entry.get<std::string>() + " not found in any content folder");
             continue;
         }
-        jobs.push_back({name, *path, {}, {}});
-    }
-    // The files convert to the mix format side by side.
-    prepareSampleConversion();
-    runInParallel(jobs.size(), [&jobs](std::size_t i) {
-        jobs[i].buffer = decodeWavFile(jobs[i].path.string(), jobs[i].error);
-    });
-    for (auto& job : jobs) {
-        if (job.buffer) {
-            sounds.add(job.name, std::move(*job.buffer));
-        } else {
-            report.add(job.path.string(), job.name, "unreadable sound: " + job.error);
+        if (!sounds.load(name, path->string())) {
+            report.add(path->string(), name, "unreadable sound: " + sounds.lastError());
         }
     }
 }

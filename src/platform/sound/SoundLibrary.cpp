@@ -11,12 +11,8 @@ bool SoundLibrary::load(const std::string& name, const std::string& path) {
         lastError_ = "sound '" + name + "' from " + path + ": " + error;
         return false;
     }
-    add(name, std::move(*buffer));
+    sounds_[name] = std::make_shared<const SoundBuffer>(std::move(*buffer));
     return true;
-}
-
-void SoundLibrary::add(const std::string& name, SoundBuffer buffer) {
-    sounds_[name] = std::make_shared<const SoundBuffer>(std::move(buffer));
 }
 
 bool SoundLibrary::has(const std::string& name) const {

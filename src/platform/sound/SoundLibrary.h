@@ -14,8 +14,6 @@ public:
     // Decodes the file at `path` under `name`, replacing an earlier sound of that name.
     // On failure returns false, keeps what was there and leaves the reason in lastError().
     bool load(const std::string& name, const std::string& path);
-    // A sound decoded elsewhere (on a loading thread), replacing an earlier one of that name.
-    void add(const std::string& name, SoundBuffer buffer);
     bool has(const std::string& name) const;
     // Null for an unknown name.
     std::shared_ptr<const SoundBuffer> find(const std::string& name) const;
