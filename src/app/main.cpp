@@ -56,7 +56,7 @@ platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
     return folders.searchPath();
 }
 
-// What the content loader fills on a thread of its own while the runtime starts and the window
+// What the content loader fills, on a thread of its own while the runtime starts and the window
 // opens. The registries are its own until the game thread takes them over.
 struct LoadedContent {
     platform::Library library;
@@ -65,8 +65,10 @@ struct LoadedContent {
     platform::ContentReport report;
 };
 
-std::future<LoadedContent> loadInBackground(platform::ContentLoader& loader) {
-    return std::async(std::launch::async, [&loader] {
+// Headless, nothing opens meanwhile, and a thread of its own measured slower than the game
+// thread: the content then loads when it is first needed.
+std::future<LoadedContent> startLoading(platform::ContentLoader& loader, bool alongside) {
+    return std::async(alongside ? std::launch::async : std::launch::deferred, [&loader] {
         LoadedContent content;
         loader.load(content.library, content.sounds, content.resources, content.report);
         return content;
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     // The content loads while the runtime opens the audio device and the window opens; both
     // may convert samples.
     platform::prepareSampleConversion();
-    if (!options->testStage) loading = loadInBackground(loader);
+    if (!options->testStage) loading = startLoading(loader, !options->headless);
     platform::Runtime runtime(ro);
     // The game's state, made after the runtime and dropped before it.
     GameSession session(runtime);

@@ -48,10 +48,11 @@ std::optional<SoundBuffer> convertToMixFormat(const SDL_AudioSpec& source, const
 
 void prepareSampleConversion() {
     static std::once_flag prepared;
+    // Format and channels only: building the resampler's table here would cost a few
+    // milliseconds that sounds made at the mix rate never need.
     std::call_once(prepared, [] {
         SDL_AudioCVT cvt;
-        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kMixRate / 2, AUDIO_F32SYS, kMixChannels,
-                          kMixRate);
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kMixRate, AUDIO_F32SYS, kMixChannels, kMixRate);
     });
 }
 
