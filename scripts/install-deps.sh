@@ -15,7 +15,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev
           fonts-liberation2 fonts-eurofurence)
 for arg in "$@"; do
     case $arg in
-        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox
+                           desktop-file-utils) ;;
         --bot) packages+=(python3) ;;
         --web) packages+=(emscripten dpkg-dev xz-utils autotools-dev nlohmann-json3-dev) ;;
         --checks) packages+=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 jq) ;;

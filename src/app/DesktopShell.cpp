@@ -63,6 +63,8 @@ int DesktopShell::run() {
         while (SDL_PollEvent(&event)) handle(event);
         if (runtime_.pumpRealtime()) {
             present();
+            // The start-up benchmark times the program up to this line.
+            if (runtime_.stage().frameCount() == 1) platform::log("Window: first frame shown");
             if (options_.quitAfterFrames &&
                 runtime_.stage().frameCount() >= options_.quitAfterFrames) {
                 app.quit();
@@ -111,11 +113,20 @@ void DesktopShell::rememberWindow() {
     memory_.remember({windowed_, isFullscreen()});
 }
 
-void DesktopShell::present() {
+platform::Letterbox DesktopShell::framePlace() {
     int outW = 0, outH = 0;
     presenter_.outputSize(outW, outH);
     const auto& stage = runtime_.stage();
-    auto place = platform::Letterbox::fit(stage.width(), stage.height(), outW, outH);
+    return platform::Letterbox::fit(stage.width(), stage.height(), outW, outH);
+}
+
+void DesktopShell::warmFirstFrame() {
+    const auto place = framePlace();
+    if (place.width > 0) frames_.warm(place);
+}
+
+void DesktopShell::present() {
+    const auto place = framePlace();
     if (place.width == 0) return;  // a minimised window
     if (!presenter_.present(frames_.renderFrame(place), place)) {
         platform::log("Cannot show the frame: " + presenter_.error());

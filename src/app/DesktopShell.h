@@ -36,11 +36,15 @@ public:
 
     // False with a log line when no window can be opened.
     bool open();
+    // Rasterises the art of the first frame ahead, on a few threads.
+    void warmFirstFrame();
     // Runs until the program quits; the exit code.
     int run();
 
 private:
     void handle(const SDL_Event& event);
+    // Where the frame goes in the window's pixels now.
+    platform::Letterbox framePlace();
     bool isFullscreen() const;
     void toggleFullscreen();
     // Keeps the size out of fullscreen and the fullscreen choice for the next start.

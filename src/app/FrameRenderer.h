@@ -34,6 +34,12 @@ public:
         return *frame_;
     }
 
+    // Rasterises ahead, on a few threads, the art of the next frame drawn into that place.
+    void warm(const platform::Letterbox& place) {
+        renderer_.warm(*stage_.root(), place.width, place.height,
+                       platform::Matrix::scaling(place.scale, place.scale));
+    }
+
 private:
     const platform::Stage& stage_;
     platform::Renderer renderer_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "app/DriverGamepad.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
+#include "app/ProgramExit.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramVersion.h"
 #include "app/RunStateReport.h"
@@ -22,6 +24,8 @@
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/content/ProgramContent.h"
+#include "platform/sound/WavDecoder.h"
 
 namespace {
 
@@ -42,19 +46,46 @@ void routeLog(const std::string& logFile) {
     platform::setLogSink([out](const std::string& line) { *out << line << '\n' << std::flush; });
 }
 
-// The authored content first, then what the build's tools generated.
+// The authored content first, then what the build's tools generated: an installed program's
+// beside it, else the build tree's; --content replaces the authored folder.
 platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
-    std::filesystem::path authored =
-        options.contentDir.empty() ? ZP_CONTENT_DIR : options.contentDir;
-    return platform::ContentSearchPath({authored, ZP_GENERATED_CONTENT_DIR});
+    auto folders = platform::programContentFolders(
+        platform::runningExecutable(),
+        {ZP_INSTALLED_DATA_DIR "/content", ZP_INSTALLED_DATA_DIR "/generated"},
+        {ZP_CONTENT_DIR, ZP_GENERATED_CONTENT_DIR});
+    if (!options.contentDir.empty()) folders.authored = options.contentDir;
+    platform::log("Content folders: " + folders.authored.string() + ", " +
+                  folders.generated.string());
+    return folders.searchPath();
 }
 
-// Loads the content into the runtime and shows its root clip. Problems are logged as they are
-// found; the program goes on with what loaded.
+// What the content loader fills, on a thread of its own while the runtime starts and the window
+// opens. The registries are its own until the game thread takes them over.
+struct LoadedContent {
+    platform::Library library;
+    platform::SoundLibrary sounds;
+    platform::ContentResources resources;
+    platform::ContentReport report;
+};
+
+// Headless, nothing opens meanwhile, and a thread of its own measured slower than the game
+// thread: the content then loads when it is first needed.
+std::future<LoadedContent> startLoading(platform::ContentLoader& loader, bool alongside) {
+    return std::async(alongside ? std::launch::async : std::launch::deferred, [&loader] {
+        LoadedContent content;
+        loader.load(content.library, content.sounds, content.resources, content.report);
+        return content;
+    });
+}
+
+// Hands the loaded content to the runtime and shows its root clip. Problems are logged as they
+// are found; the program goes on with what loaded.
 void showContent(platform::ContentLoader& loader, const platform::StageSettings& settings,
-                 platform::Runtime& runtime, platform::ContentResources& resources,
+                 platform::Runtime& runtime, LoadedContent& content,
                  platform::ContentReport& report) {
-    loader.load(runtime.library(), runtime.sound().library(), resources, report);
+    runtime.library() = std::move(content.library);
+    runtime.sound().library() = std::move(content.sounds);
+    report.merge(std::move(content.report));
     // The game's own classes take their library names before the names are checked.
     ZPGameInitializers::bindLibraryClasses(runtime.library());
     loader.verify(runtime.library(), report);
@@ -133,12 +164,17 @@ int main(int argc, char** argv) {
     platform::ContentLoader loader(contentSearchPath(*options));
     platform::ContentReport report;
     platform::StageSettings settings;
+    std::future<LoadedContent> loading;
     if (!options->testStage) {
         settings = loader.readStage(report);
         ro.stageWidth = settings.width;
         ro.stageHeight = settings.height;
         ro.frameRate = settings.frameRate;
     }
+    // The content loads while the runtime opens the audio device and the window opens; both
+    // may convert samples.
+    platform::prepareSampleConversion();
+    if (!options->testStage) loading = startLoading(loader, !options->headless);
     platform::Runtime runtime(ro);
     // The game's state, made after the runtime and dropped before it.
     GameSession session(runtime);
@@ -147,27 +183,44 @@ int main(int argc, char** argv) {
     }
     registerNativeHalves(runtime, options->platform, options->headless, ro.seed);
 
+    // The window opens while the content loads.
+    std::unique_ptr<DesktopShell> shell;
+    if (!options->headless) {
+        shell = std::make_unique<DesktopShell>(
+            runtime, DesktopShell::Options{options->quitAfterFrames, options->windowShot,
+                                           options->windowSize, options->fullscreen});
+        if (!shell->open()) return 1;
+    }
+
     std::unique_ptr<TestStage> testStage;
-    platform::ContentResources resources;
+    LoadedContent content;
     if (options->testStage) {
         testStage = std::make_unique<TestStage>(runtime);
     } else {
-        showContent(loader, settings, runtime, resources, report);
-        runGameEntry(runtime, resources);
+        content = loading.get();
+        showContent(loader, settings, runtime, content, report);
+        runGameEntry(runtime, content.resources);
     }
 
     std::unique_ptr<DesktopControls> keys;
     if (!options->testStage) keys = std::make_unique<DesktopControls>(runtime);
 
-    if (options->headless) return runHeadless(runtime, *options, loader.clipClasses());
     std::unique_ptr<SessionRecorder> recorder;
-    if (!options->recordFile.empty()) {
+    if (shell && !options->recordFile.empty()) {
         recorder = SessionRecorder::toFile(runtime, options->recordFile, kProgramVersion,
                                            stateReporters(*options));
         if (!recorder) return 2;
     }
-    DesktopShell shell(runtime, {options->quitAfterFrames, options->windowShot, options->windowSize,
-                                 options->fullscreen});
-    if (!shell.open()) return 1;
-    return shell.run();
+    int exitCode = 0;
+    if (shell) {
+        // The first page's art is rasterised on a few threads instead of by the first frame.
+        shell->warmFirstFrame();
+        exitCode = shell->run();
+        // The recording ends with the state the session ended in; the quick exit runs no
+        // destructors.
+        recorder.reset();
+    } else {
+        exitCode = runHeadless(runtime, *options, loader.clipClasses());
+    }
+    return leaveProgram(runtime, exitCode);
 }

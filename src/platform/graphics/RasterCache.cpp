@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/content/ParallelWork.h"
+
 namespace platform {
 
 namespace {
@@ -60,8 +62,41 @@ const ArtRaster* RasterCache::insert(const Key& key, std::unique_ptr<ArtRaster> 
 const ArtRaster* RasterCache::obtain(const Art& art, double scaleX, double scaleY) {
     Key key{art.id(), scaleX, scaleY};
     if (const ArtRaster* found = find(key)) return found;
+    if (batching_) {
+        auto& [noted, keys] = wanted_[art.id()];
+        noted = &art;
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+        return nullptr;
+    }
     ++rasterised_;
     return insert(key, ArtRaster::create(art, scaleX, scaleY, budget_ / 4));
+}
+
+void RasterCache::beginBatch() {
+    batching_ = true;
+    wanted_.clear();
+}
+
+void RasterCache::makeBatch() {
+    batching_ = false;
+    std::vector<std::pair<const Art*, std::vector<Key>>> arts;
+    for (auto& [id, wanted] : wanted_) arts.push_back(std::move(wanted));
+    wanted_.clear();
+    // One art's pictures are made one after the other: a document is drawn by one thread at a
+    // time.
+    std::vector<std::vector<std::unique_ptr<ArtRaster>>> made(arts.size());
+    runInParallel(arts.size(), [&](std::size_t i) {
+        const auto& [art, keys] = arts[i];
+        for (const Key& key : keys) {
+            made[i].push_back(ArtRaster::create(*art, key.scaleX, key.scaleY, budget_ / 4));
+        }
+    });
+    for (std::size_t i = 0; i < arts.size(); ++i) {
+        for (std::size_t k = 0; k < arts[i].second.size(); ++k) {
+            insert(arts[i].second[k], std::move(made[i][k]));
+            ++rasterised_;
+        }
+    }
 }
 
 const ArtRaster* RasterCache::obtainTurned(const Art& art, double scaleX, double scaleY, int turn,

@@ -5,6 +5,8 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/display/Art.h"
 #include "platform/graphics/ArtRaster.h"
@@ -26,6 +28,12 @@ public:
                                   bool mirrored, const Matrix& unit);
     // Ends a frame: pictures not used for more than maxIdleFrames frames are dropped.
     void endFrame();
+
+    // Rasterising ahead on a few threads: between beginBatch and makeBatch, obtain notes each
+    // upright picture it does not hold and gives nullptr; makeBatch makes the noted pictures,
+    // each art's on one thread, and keeps them.
+    void beginBatch();
+    void makeBatch();
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return index_.size(); }
@@ -66,6 +74,9 @@ private:
     std::uint64_t rasterised_ = 0;
     std::list<Entry> recent_;  // most recently used first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
+    // The pictures a batch has noted, by art.
+    bool batching_ = false;
+    std::unordered_map<std::uint64_t, std::pair<const Art*, std::vector<Key>>> wanted_;
 };
 
 }  // namespace platform

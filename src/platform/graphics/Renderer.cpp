@@ -71,6 +71,7 @@ public:
     void render(const DisplayObject& root, BitmapData& frame, const Matrix& base);
     void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix,
               const Rect* clip, bool smoothing);
+    void warm(const DisplayObject& root, int width, int height, const Matrix& base);
     const RasterCache& cache() const { return cache_; }
 
 private:
@@ -127,6 +128,10 @@ void Renderer::draw(const DisplayObject& source, BitmapData& target, const Matri
     impl_->draw(source, target, matrix, clip, smoothing);
 }
 
+void Renderer::warm(const DisplayObject& root, int width, int height, const Matrix& base) {
+    impl_->warm(root, width, height, base);
+}
+
 const RasterCache& Renderer::cache() const {
     return impl_->cache();
 }
@@ -138,6 +143,18 @@ void Renderer::Impl::render(const DisplayObject& root, BitmapData& frame, const 
     list.fill(options_.clearColor);
     drawNode(root, FrameTransform(base), 1.0);
     carryOut(list, frame.surface());
+    pass_ = outer;
+}
+
+void Renderer::Impl::warm(const DisplayObject& root, int width, int height, const Matrix& base) {
+    Pass outer = pass_;
+    // The frame's drawing is recorded as render records it, to learn which pictures it needs,
+    // and then dropped.
+    DrawList list(width, height);
+    pass_ = {&list, nullptr, &root, base * root.localMatrix(), true};
+    cache_.beginBatch();
+    drawNode(root, FrameTransform(base), 1.0);
+    cache_.makeBatch();
     pass_ = outer;
 }
 

@@ -36,6 +36,10 @@ public:
     void draw(const DisplayObject& source, BitmapData& target, const Matrix& matrix = {},
               const Rect* clip = nullptr, bool smoothing = true);
 
+    // Rasterises ahead, on a few threads, the art a render of the tree into a frame of that
+    // size would rasterise, so that render only composites; draws nothing.
+    void warm(const DisplayObject& root, int width, int height, const Matrix& base = {});
+
     // The rasterised art kept between frames.
     const RasterCache& cache() const;
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -44,6 +45,16 @@ std::optional<SoundBuffer> convertToMixFormat(const SDL_AudioSpec& source, const
 }
 
 }  // namespace
+
+void prepareSampleConversion() {
+    static std::once_flag prepared;
+    // Format and channels only: building the resampler's table here would cost a few
+    // milliseconds that sounds made at the mix rate never need.
+    std::call_once(prepared, [] {
+        SDL_AudioCVT cvt;
+        SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, 1, kMixRate, AUDIO_F32SYS, kMixChannels, kMixRate);
+    });
+}
 
 std::optional<SoundBuffer> decodeWavFile(const std::string& path, std::string& error) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
