@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     ro.manufacturer = manufacturerFor(options->platform);
 
     platform::ContentLoader loader(contentSearchPath(*options));
+    // Headless frames are drawn at 1x unless a shot asks for more: the fonts baked at twice the
+    // size are read then.
+    loader.setDecodeFinerSheetsLater(options->headless);
     platform::ContentReport report;
     platform::StageSettings settings;
     std::future<LoadedContent> loading;

@@ -63,6 +63,35 @@ bool loadFont(BMFont& font, const std::string& name, const ZPBitmapFonts::BytesL
 
 }  // namespace
 
+// A font's twin baked at twice the size, read from the resources the first time it is needed;
+// shared by the registry and the texts drawn in it.
+class ZPBitmapFonts::Twin {
+public:
+    Twin(std::string name, BytesLookup readBytes, BitmapLookup readBitmap)
+        : name_(std::move(name)),
+          readBytes_(std::move(readBytes)),
+          readBitmap_(std::move(readBitmap)) {}
+
+    // nullptr when its resources could not be had.
+    const BMFont* font() {
+        if (readBytes_) {
+            std::string missing;
+            loaded_ = loadFont(font_, name_, readBytes_, readBitmap_, missing);
+            if (!loaded_) platform::log("ZPBitmapFonts:: missing font resource " + missing);
+            readBytes_ = nullptr;
+            readBitmap_ = nullptr;
+        }
+        return loaded_ ? &font_ : nullptr;
+    }
+
+private:
+    std::string name_;
+    BytesLookup readBytes_;
+    BitmapLookup readBitmap_;
+    BMFont font_;
+    bool loaded_ = false;
+};
+
 ZPBitmapFonts::ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap) {
     for (int type = 0; type < FONT_COUNT; ++type) {
         std::string name = kFontTypes[type].name;
@@ -73,8 +102,10 @@ ZPBitmapFonts::ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& r
         }
         loaded_[type] = true;
         // Without its twin the font is scaled up where the frame is larger.
-        doublesLoaded_[type] =
-            loadFont(doubles_[type], name + "_2x", readBytes, readBitmap, missing);
+        std::string twin = name + "_2x";
+        if (readBytes("ZPBitmapFonts_fontData_" + twin)) {
+            twins_[type] = std::make_shared<Twin>(twin, readBytes, readBitmap);
+        }
     }
 }
 
@@ -102,7 +133,7 @@ bool ZPBitmapFonts::isLoaded(int fontType) const {
 
 const BMFont* ZPBitmapFonts::doubleFont(int fontType) const {
     int type = inTable(fontType) ? fontType : ZP_FONT_ARIAL_32_0xFFFFFF;
-    return doublesLoaded_[type] ? &doubles_[type] : nullptr;
+    return twins_[type] ? twins_[type]->font() : nullptr;
 }
 
 std::shared_ptr<platform::Bitmap> ZPBitmapFonts::bmpTextWithFont(
@@ -115,11 +146,18 @@ std::shared_ptr<platform::Bitmap> ZPBitmapFonts::bmpTextWithFont(
         bmFont.getEstimatedTextHeight(*text) + extraHeight, true, 0);
     bmFont.drawString(*pixels, offX, offY, *text);
     auto bitmap = std::make_shared<platform::Bitmap>(pixels);
-    if (const BMFont* twin = doubleFont(fontType)) {
-        auto finer = std::make_shared<platform::BitmapData>(pixels->width() * 2,
-                                                            pixels->height() * 2, true, 0);
-        twin->drawString(*finer, offX * 2, offY * 2, *text);
-        bitmap->addDensity(2, std::move(finer));
+    const int type = inTable(fontType) ? fontType : ZP_FONT_ARIAL_32_0xFFFFFF;
+    if (twins_[type]) {
+        bitmap->addDensity(2,
+                           [twin = twins_[type], text = *text, offX, offY, width = pixels->width(),
+                            height = pixels->height()]() -> std::shared_ptr<platform::BitmapData> {
+                               const BMFont* font = twin->font();
+                               if (!font) return nullptr;
+                               auto finer = std::make_shared<platform::BitmapData>(
+                                   width * 2, height * 2, true, 0);
+                               font->drawString(*finer, offX * 2, offY * 2, text);
+                               return finer;
+                           });
     }
     return bitmap;
 }

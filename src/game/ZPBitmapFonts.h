@@ -43,7 +43,8 @@ public:
 
     // Loads every font from the resources "ZPBitmapFonts_fontData_<name>" and
     // "ZPBitmapFonts_fontSheet_<name>"; a font whose resources are missing stays empty. Its
-    // twin baked at twice the size, "<name>_2x", is loaded too where the resources have it.
+    // twin baked at twice the size, "<name>_2x", is loaded where the resources have it, the
+    // first time a text is drawn larger than 1x (so the lookups must stay valid until then).
     ZPBitmapFonts(const BytesLookup& readBytes, const BitmapLookup& readBitmap);
 
     // The type whose key is "ZP_FONT_" + FAMILY + "_" + size + "_0x" + COLOUR (upper-case
@@ -53,8 +54,8 @@ public:
 
     // The text in one line on a transparent bitmap sized by the font's estimates plus the
     // extras, the pen starting at (offX, offY); none for a text of none. Types outside the table
-    // draw in ZP_FONT_ARIAL_32_0xFFFFFF. With the font's twin loaded, the bitmap also holds the
-    // text drawn at twice the size, for frames that show it larger.
+    // draw in ZP_FONT_ARIAL_32_0xFFFFFF. Where the font has a twin, the bitmap also holds the
+    // text drawn at twice the size, made when a frame first shows it larger.
     std::shared_ptr<platform::Bitmap> bmpTextWithFont(int fontType,
                                                       const std::optional<std::string>& text,
                                                       int offX = 0, int offY = 0,
@@ -76,6 +77,6 @@ public:
 private:
     std::array<BMFont, FONT_COUNT> fonts_;
     std::array<bool, FONT_COUNT> loaded_{};
-    std::array<BMFont, FONT_COUNT> doubles_;
-    std::array<bool, FONT_COUNT> doublesLoaded_{};
+    class Twin;
+    std::array<std::shared_ptr<Twin>, FONT_COUNT> twins_;
 };

@@ -281,6 +281,47 @@ TEST_F(ContentLoaderTest, SoundsAndFontsAreFoundInTheGeneratedFolderToo) {
     EXPECT_FALSE(resources.bytes("ZPBitmapFonts_fontData_Bada92_blue"));
 }
 
+// A sheet of a finer density is read from its file when first asked for if the loader is told
+// so, and at once otherwise: what lies in the file at the time of asking shows which.
+TEST_F(ContentLoaderTest, AFinerSheetIsDecodedWhenFirstAskedForIfToldSo) {
+    write("fonts.json", R"({"F": {"data": "fonts/f.fnt", "sheet": "fonts/f.png"},
+                            "F_2x": {"data": "fonts/f.fnt", "sheet": "fonts/f2.png",
+                                     "density": 2}})");
+    write("fonts/f.fnt", "info size=1");
+    ASSERT_TRUE(BitmapData(2, 2, true).writePng((root / "fonts/f.png").string()));
+    const auto sheet = [this](std::uint32_t colour) {
+        BitmapData picture(2, 2, true, colour);
+        ASSERT_TRUE(picture.writePng((root / "fonts/f2.png").string()));
+    };
+    const auto pixelAsked = [this] {
+        auto bitmap = resources.bitmap("ZPBitmapFonts_fontSheet_F_2x");
+        return bitmap ? bitmap->getPixel32(0, 0) : 0u;
+    };
+    for (bool later : {false, true}) {
+        resources = ContentResources();
+        sheet(0xff0000ff);
+        ContentLoader fonts(ContentSearchPath({root, generated}));
+        fonts.setDecodeFinerSheetsLater(later);
+        fonts.loadFonts(resources, report);
+        ASSERT_TRUE(report.ok()) << problemsText(report);
+        sheet(0xff00ff00);
+        EXPECT_EQ(pixelAsked(), later ? 0xff00ff00u : 0xff0000ffu) << "later " << later;
+        // Decoded once: a later change of the file is not seen.
+        sheet(0xffff0000);
+        EXPECT_EQ(pixelAsked(), later ? 0xff00ff00u : 0xff0000ffu) << "later " << later;
+        // The sheet of density 1 is always read at once.
+        EXPECT_TRUE(resources.bitmap("ZPBitmapFonts_fontSheet_F"));
+    }
+    // A finer sheet left for later that is no picture is nothing when asked for.
+    write("fonts/f2.png", "not a png");
+    resources = ContentResources();
+    ContentLoader fonts(ContentSearchPath({root, generated}));
+    fonts.setDecodeFinerSheetsLater(true);
+    fonts.loadFonts(resources, report);
+    EXPECT_TRUE(report.ok()) << problemsText(report);
+    EXPECT_FALSE(resources.bitmap("ZPBitmapFonts_fontSheet_F_2x"));
+}
+
 TEST_F(ContentLoaderTest, TheAuthoredFolderHidesTheSameFileOfLaterFolders) {
     write("art/t/dot.svg", disc("viewBox=\"-5 -5 10 10\""));
     write("art/t/dot.svg", disc("viewBox=\"-50 -50 100 100\""), true);
@@ -494,6 +535,13 @@ INSTANTIATE_TEST_SUITE_P(
               "fonts/f.png",
               "F",
               "unreadable glyph sheet"},
+        Fault{"FontDensityNotWhole",
+              {{"fonts.json",
+                R"({"F": {"data": "fonts/f.fnt", "sheet": "fonts/f.png", "density": 1.5}})"},
+               {"fonts/f.fnt", "info size=1"}},
+              "fonts.json",
+              "F",
+              "density is not a whole number from 1"},
         Fault{"FontWithoutDescriptor",
               {{"fonts.json", R"({"F": {"data": "fonts/none.fnt", "sheet": "fonts/f.png"}})"}},
               "fonts.json",

@@ -84,6 +84,27 @@ INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapDensity,
                                            DensityCase{1.6875, 2}, DensityCase{2, 2},
                                            DensityCase{2.5, 4}, DensityCase{8, 4}));
 
+// A finer picture made on demand is made once, the first time the bitmap is drawn that large; one
+// that makes nothing leaves the bitmap drawn from its coarser picture.
+TEST(BitmapDensity, AFinerPictureOnDemandIsMadeOnceWhenFirstDrawnLarger) {
+    Bitmap bitmap(filled(4, 4, 0xff000001));
+    int made = 0;
+    bitmap.addDensity(2, [&made] {
+        ++made;
+        return filled(8, 8, 0xff000002);
+    });
+    EXPECT_EQ(bitmap.pictureFor(1).density, 1);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(bitmap.pictureFor(2).density, 2);
+    EXPECT_EQ(bitmap.pictureFor(1.5).data->getPixel32(0, 0), 0xff000002u);
+    EXPECT_EQ(made, 1);
+
+    Bitmap nothing(filled(4, 4, 0xff000001));
+    nothing.addDensity(2, [] { return std::shared_ptr<BitmapData>(); });
+    EXPECT_EQ(nothing.pictureFor(2).density, 1);
+    EXPECT_EQ(nothing.pictureFor(2).data->width(), 4);
+}
+
 TEST(BitmapDensity, SettingNewDataDropsTheFinerPictures) {
     Bitmap bitmap(filled(4, 4, 0xff000001));
     bitmap.addDensity(2, filled(8, 8, 0xff000002));

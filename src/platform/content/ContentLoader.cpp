@@ -242,6 +242,7 @@ void ContentLoader::loadFonts(ContentResources& resources, ContentReport& report
     struct Job {
         std::string name;
         std::optional<std::filesystem::path> data, sheet;
+        bool later = false;
         std::optional<std::string> bytes;
         std::shared_ptr<BitmapData> bitmap;
     };
@@ -252,9 +253,16 @@ void ContentLoader::loadFonts(ContentResources& resources, ContentReport& report
             report.add(file, name, "needs data and sheet file names");
             continue;
         }
+        const auto density = entry.find("density");
+        if (density != entry.end() && !(density->is_number_integer() && *density >= 1)) {
+            report.add(file, name, "density is not a whole number from 1");
+            continue;
+        }
+        const bool finer = density != entry.end() && *density > 1;
         Job job{name,
                 searchPath_.find(entry["data"].get<std::string>()),
                 searchPath_.find(entry["sheet"].get<std::string>()),
+                finer && finerSheetsLater_,
                 {},
                 {}};
         if (!job.data) {
@@ -268,11 +276,14 @@ void ContentLoader::loadFonts(ContentResources& resources, ContentReport& report
     // Decoding the glyph sheets is most of the time fonts take.
     runInParallel(jobs.size(), [&jobs](std::size_t i) {
         jobs[i].bytes = readWholeFile(*jobs[i].data);
-        jobs[i].bitmap = BitmapData::readPng(jobs[i].sheet->string());
+        if (!jobs[i].later) jobs[i].bitmap = BitmapData::readPng(jobs[i].sheet->string());
     });
     for (auto& job : jobs) {
         if (!job.bytes) {
             report.add(job.data->string(), job.name, "unreadable font descriptor");
+        } else if (job.later) {
+            resources.putBytes(kFontDataPrefix + job.name, std::move(*job.bytes));
+            resources.putBitmapFile(kFontSheetPrefix + job.name, *job.sheet);
         } else if (!job.bitmap) {
             report.add(job.sheet->string(), job.name, "unreadable glyph sheet (not a PNG)");
         } else {

@@ -44,7 +44,10 @@ public:
     // sounds.json: each sound decoded into the library.
     void loadSounds(SoundLibrary& sounds, ContentReport& report) const;
     // fonts.json: each font's descriptor and glyph sheet as the font resources of its name.
+    // Sheets of a finer density (a font baked at twice the size, for frames drawn larger) are
+    // decoded at once, or when first asked for if the program may never draw larger than 1x.
     void loadFonts(ContentResources& resources, ContentReport& report) const;
+    void setDecodeFinerSheetsLater(bool later) { finerSheetsLater_ = later; }
 
     // Every name a loaded clip places that the library cannot create.
     void verify(const Library& library, ContentReport& report) const;
@@ -68,6 +71,7 @@ private:
 
     ContentSearchPath searchPath_;
     std::vector<LoadedClip> clips_;
+    bool finerSheetsLater_ = false;
 };
 
 }  // namespace platform

@@ -7,7 +7,13 @@ void ContentResources::putBytes(const std::string& name, std::string bytes) {
 }
 
 void ContentResources::putBitmap(const std::string& name, std::shared_ptr<BitmapData> bitmap) {
+    bitmapFiles_.erase(name);
     bitmaps_[name] = std::move(bitmap);
+}
+
+void ContentResources::putBitmapFile(const std::string& name, std::filesystem::path png) {
+    bitmaps_.erase(name);
+    bitmapFiles_[name] = std::move(png);
 }
 
 std::optional<std::string> ContentResources::bytes(const std::string& name) const {
@@ -17,8 +23,14 @@ std::optional<std::string> ContentResources::bytes(const std::string& name) cons
 }
 
 std::shared_ptr<BitmapData> ContentResources::bitmap(const std::string& name) const {
-    auto it = bitmaps_.find(name);
-    return it == bitmaps_.end() ? nullptr : it->second;
+    if (auto it = bitmaps_.find(name); it != bitmaps_.end()) return it->second;
+    auto file = bitmapFiles_.find(name);
+    if (file == bitmapFiles_.end()) return nullptr;
+    // Decoded once, kept whatever came of it.
+    std::shared_ptr<BitmapData> decoded = BitmapData::readPng(file->second.string());
+    bitmapFiles_.erase(file);
+    bitmaps_[name] = decoded;
+    return decoded;
 }
 
 }  // namespace platform

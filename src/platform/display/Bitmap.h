@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // Adds a finer picture (density 2 or more), replacing one of the same density. Setting the
     // bitmap data drops them.
     void addDensity(int density, std::shared_ptr<BitmapData> data);
+    // The same with a picture made the first time a frame draws the bitmap that large; nothing
+    // made is drawn as if there were no such density.
+    using PictureMaker = std::function<std::shared_ptr<BitmapData>()>;
+    void addDensity(int density, PictureMaker make);
     // What to draw at a drawn scale: the coarsest picture at least that fine, else the finest.
     Picture pictureFor(double drawnScale) const;
 
@@ -40,9 +45,12 @@ private:
     struct Finer {
         int density;
         std::shared_ptr<BitmapData> data;
+        PictureMaker make;  // until it has made the data
     };
+    void putFiner(Finer finer);
+
     std::shared_ptr<BitmapData> data_;
-    std::vector<Finer> finer_;  // by density, coarsest first
+    mutable std::vector<Finer> finer_;  // by density, coarsest first
     bool smoothing_ = true;
 };
 

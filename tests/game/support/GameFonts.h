@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "game/ZPBitmapFonts.h"
@@ -22,17 +23,18 @@ enum class GameFonts {
 inline GameFonts loadGameFonts() {
     platform::ContentLoader loader(platform::ContentSearchPath(
         {std::string(ZP_SOURCE_DIR) + "/content", std::string(ZP_GENERATED_CONTENT_DIR)}));
-    platform::ContentResources resources;
+    // The registry reads the twins baked at twice the size later, so it shares the resources.
+    auto resources = std::make_shared<platform::ContentResources>();
     platform::ContentReport report;
-    loader.loadFonts(resources, report);
-    bool asked = false;
+    loader.loadFonts(*resources, report);
+    auto asked = std::make_shared<bool>(false);
     const ZPBitmapFonts& fonts = ZPBitmapFonts::getInstance(
-        [&](const std::string& name) {
-            asked = true;
-            return resources.bytes(name);
+        [resources, asked](const std::string& name) {
+            *asked = true;
+            return resources->bytes(name);
         },
-        [&](const std::string& name) { return resources.bitmap(name); });
-    if (!asked) return GameFonts::MadeEarlier;
+        [resources](const std::string& name) { return resources->bitmap(name); });
+    if (!*asked) return GameFonts::MadeEarlier;
     for (int type = 0; type < ZPBitmapFonts::FONT_COUNT; ++type) {
         if (!fonts.isLoaded(type)) return GameFonts::Missing;
     }
