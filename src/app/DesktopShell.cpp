@@ -128,9 +128,10 @@ void DesktopShell::warmFirstFrame() {
 void DesktopShell::present() {
     const auto place = framePlace();
     if (place.width == 0) return;  // a minimised window
-    if (!presenter_.present(frames_.renderFrame(place), place)) {
-        platform::log("Cannot show the frame: " + presenter_.error());
-    }
+    const bool shown = presenter_.present(frames_.renderFrame(place), place);
+    // Logged once while it lasts, not every frame.
+    if (!shown && !presentFailing_) platform::log("Cannot show the frame: " + presenter_.error());
+    presentFailing_ = !shown;
 }
 
 bool DesktopShell::saveWindowShot() {

@@ -57,6 +57,7 @@ private:
     FrameRenderer frames_;
     SDL_Window* window_ = nullptr;
     platform::WindowPresenter presenter_;
+    bool presentFailing_ = false;
     InputTranslator input_;
     Gamepads pads_;
     WindowMemory memory_;
