@@ -1,0 +1,124 @@
+// Debian's headless Chromium, started for one test file and driven through its DevTools
+// protocol over a WebSocket: a fresh, empty profile each time, nothing fetched in the background.
+'use strict';
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const WebSocket = require('ws');
+
+// $ZP_CHROMIUM, or chromium on the path.
+function chromiumPath() {
+  if (process.env.ZP_CHROMIUM) return process.env.ZP_CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch {
+      // not this name
+    }
+  }
+  throw new Error('no chromium on the path (scripts/install-deps.sh --browser installs it)');
+}
+
+// One DevTools connection. Commands answer in order of their ids; events go to the listeners
+// of their method, each with the session id of the page they come from.
+class DevTools {
+  constructor(socket) {
+    this.socket = socket;
+    this.nextId = 1;
+    this.pending = new Map();
+    this.listeners = new Map();
+    socket.on('message', (data) => this.receive(JSON.parse(data)));
+    socket.on('close', () => {
+      for (const { reject, method } of this.pending.values()) {
+        reject(new Error(`the browser went away during ${method}`));
+      }
+      this.pending.clear();
+    });
+  }
+
+  receive(message) {
+    if (message.id !== undefined) {
+      const waiting = this.pending.get(message.id);
+      if (!waiting) return;
+      this.pending.delete(message.id);
+      if (message.error) {
+        waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
+      } else {
+        waiting.resolve(message.result);
+      }
+      return;
+    }
+    for (const listener of this.listeners.get(message.method) || []) {
+      listener(message.params, message.sessionId);
+    }
+  }
+
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    });
+  }
+
+  on(method, listener) {
+    if (!this.listeners.has(method)) this.listeners.set(method, new Set());
+    this.listeners.get(method).add(listener);
+    return () => this.listeners.get(method).delete(listener);
+  }
+}
+
+const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync',
+               '--no-default-browser-check', '--remote-debugging-port=0', '--hide-scrollbars',
+               '--mute-audio'];
+
+// Starts the browser and connects to it. close() ends it and removes its profile.
+async function launchChromium() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zpcat-chromium-'));
+  const args = [...flags, `--user-data-dir=${profile}`];
+  // The sandbox needs an unprivileged user; root runs without it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const child = spawn(chromiumPath(), [...args, 'about:blank'], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let said = '';
+  const endpoint = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`chromium did not start:\n${said}`)), 30000);
+    child.stderr.on('data', (chunk) => {
+      said += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(said);
+      if (found) {
+        clearTimeout(timer);
+        resolve(found[1]);
+      }
+    });
+    child.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`chromium exited with ${code} before it listened:\n${said}`));
+    });
+  });
+  child.stderr.resume();
+  const socket = new WebSocket(endpoint, { perMessageDeflate: false, maxPayload: 256 << 20 });
+  await new Promise((resolve, reject) => {
+    socket.once('open', resolve);
+    socket.once('error', reject);
+  });
+  const devtools = new DevTools(socket);
+  const exited = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    devtools,
+    async close() {
+      socket.close();
+      child.kill('SIGTERM');
+      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      await exited;
+      clearTimeout(timer);
+      // The browser's helper processes may still be writing for a moment after it exits.
+      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    },
+  };
+}
+
+module.exports = { launchChromium, DevTools };
