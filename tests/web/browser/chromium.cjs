@@ -29,12 +29,14 @@ class DevTools {
     this.pending = new Map();
     this.listeners = new Map();
     socket.on('message', (data) => this.receive(JSON.parse(data)));
-    socket.on('close', () => {
+    const fail = (why) => {
       for (const { reject, method } of this.pending.values()) {
-        reject(new Error(`the browser went away during ${method}`));
+        reject(new Error(`the browser went away during ${method}: ${why}`));
       }
       this.pending.clear();
-    });
+    };
+    socket.on('close', () => fail('the connection closed'));
+    socket.on('error', (error) => fail(error.message));
   }
 
   receive(message) {
@@ -80,9 +82,11 @@ async function launchChromium() {
   const args = [...flags, `--user-data-dir=${profile}`];
   // The sandbox needs an unprivileged user; root runs without it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
+  // In a process group of its own, so that closing ends its helper processes too.
   const child = spawn(chromiumPath(), [...args, 'about:blank'], {
-    stdio: ['ignore', 'ignore', 'pipe'],
+    stdio: ['ignore', 'ignore', 'pipe'], detached: true,
   });
+  const exited = new Promise((resolve) => child.once('exit', resolve));
   let said = '';
   const endpoint = await new Promise((resolve, reject) => {
     const timer = setTimeout(() => reject(new Error(`chromium did not start:\n${said}`)), 30000);
@@ -106,16 +110,22 @@ async function launchChromium() {
     socket.once('error', reject);
   });
   const devtools = new DevTools(socket);
-  const exited = new Promise((resolve) => child.once('exit', resolve));
   return {
     devtools,
     async close() {
       socket.close();
-      child.kill('SIGTERM');
-      const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+      const signalGroup = (signal) => {
+        try {
+          process.kill(-child.pid, signal);
+        } catch {
+          // the group has gone already
+        }
+      };
+      signalGroup('SIGTERM');
+      const timer = setTimeout(() => signalGroup('SIGKILL'), 5000);
       await exited;
       clearTimeout(timer);
-      // The browser's helper processes may still be writing for a moment after it exits.
+      // Helper processes may still be writing into the profile for a moment after it exits.
       fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
