@@ -120,7 +120,9 @@ test('IndexedDB keeps what the page wrote across a reload', async () => {
   await page.waitFor('window.fixture && window.fixture.ready');
   assert.strictEqual(await page.evaluate('window.fixture.loads'), before + 1);
   assert.deepStrictEqual(await page.readIndexedDB('fixture-store'),
-                         { values: [['loads', before + 1]] });
+                         { values: [['last', { text: `load ${before + 1}`,
+                                                at: '2026-01-01T00:00:00.000Z' }],
+                                    ['loads', before + 1]] });
   await page.close();
 });
 

@@ -111,7 +111,8 @@ class Page {
   fingerMove(id, point) { return this.touch('move', id, point); }
   fingerUp(id) { return this.touch('up', id); }
 
-  // Every object store of an IndexedDB database: keys and values, bytes read as UTF-8 text.
+  // Every object store of an IndexedDB database: keys and values, bytes read as UTF-8 text
+  // and dates as ISO text (Emscripten's IDBFS keeps each file as its bytes and a timestamp).
   readIndexedDB(name) {
     return this.evaluate(`new Promise((resolve, reject) => {
       const asked = indexedDB.open(${JSON.stringify(name)});
@@ -120,6 +121,7 @@ class Page {
         const db = asked.result;
         const plain = (value) => {
           if (ArrayBuffer.isView(value)) return new TextDecoder().decode(value);
+          if (value instanceof Date) return value.toISOString();
           if (value && typeof value === 'object') {
             return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, plain(v)]));
           }
