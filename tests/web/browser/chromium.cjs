@@ -74,7 +74,7 @@ class DevTools {
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync',
                '--no-default-browser-check', '--remote-debugging-port=0', '--hide-scrollbars',
-               '--mute-audio'];
+               '--mute-audio', '--disable-crash-reporter'];
 
 // Starts the browser and connects to it. close() ends it and removes its profile.
 async function launchChromium() {
@@ -82,28 +82,42 @@ async function launchChromium() {
   const args = [...flags, `--user-data-dir=${profile}`];
   // The sandbox needs an unprivileged user; root runs without it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  // In a process group of its own, so that closing ends its helper processes too.
+  // In a process group of its own, so that closing ends its helper processes too. Its output
+  // goes to a file: a pipe would keep this process waiting for helpers that outlive it.
+  const log = path.join(profile, 'chromium.log');
+  const logFd = fs.openSync(log, 'w');
   const child = spawn(chromiumPath(), [...args, 'about:blank'], {
-    stdio: ['ignore', 'ignore', 'pipe'], detached: true,
+    stdio: ['ignore', logFd, logFd], detached: true,
   });
-  const exited = new Promise((resolve) => child.once('exit', resolve));
-  let said = '';
-  const endpoint = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`chromium did not start:\n${said}`)), 30000);
-    child.stderr.on('data', (chunk) => {
-      said += chunk;
-      const found = /DevTools listening on (ws:\/\/\S+)/.exec(said);
-      if (found) {
-        clearTimeout(timer);
-        resolve(found[1]);
+  fs.closeSync(logFd);
+  let exitCode = null;
+  const exited = new Promise((resolve) => child.once('exit', (code) => {
+    exitCode = code;
+    resolve();
+  }));
+  const signalGroup = (signal) => {
+    try {
+      process.kill(-child.pid, signal);
+    } catch {
+      // the group has gone already
+    }
+  };
+  // It names its port and path in the profile once it listens.
+  const endpoint = await (async () => {
+    const end = Date.now() + 30000;
+    const portFile = path.join(profile, 'DevToolsActivePort');
+    for (;;) {
+      const said = fs.existsSync(portFile) ? fs.readFileSync(portFile, 'utf8').split('\n') : [];
+      if (said.length >= 2 && said[1]) return `ws://127.0.0.1:${said[0]}${said[1]}`;
+      if (exitCode !== null || Date.now() > end) {
+        signalGroup('SIGKILL');
+        const said = fs.readFileSync(log, 'utf8').slice(-2000);
+        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        throw new Error(`chromium did not start (exit code ${exitCode}):\n${said}`);
       }
-    });
-    child.on('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`chromium exited with ${code} before it listened:\n${said}`));
-    });
-  });
-  child.stderr.resume();
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+  })();
   const socket = new WebSocket(endpoint, { perMessageDeflate: false, maxPayload: 256 << 20 });
   await new Promise((resolve, reject) => {
     socket.once('open', resolve);
@@ -114,13 +128,6 @@ async function launchChromium() {
     devtools,
     async close() {
       socket.close();
-      const signalGroup = (signal) => {
-        try {
-          process.kill(-child.pid, signal);
-        } catch {
-          // the group has gone already
-        }
-      };
       signalGroup('SIGTERM');
       const timer = setTimeout(() => signalGroup('SIGKILL'), 5000);
       await exited;
