@@ -159,7 +159,7 @@ test('frame statistics from requestAnimationFrame timestamps', async (t) => {
   assert.ok(measured.frames > 0 && measured.p99Ms >= measured.medianMs);
 });
 
-test('the download size counts what the page fetched, as served and gzipped', async () => {
+test('the download size counts what the page fetched, as served and gzipped', async (t) => {
   const own = await serveFolder(fixture);
   const page = await openPage(browser.devtools, { width: 800, height: 450 });
   await page.goto(`${own.origin}/`);
@@ -167,6 +167,7 @@ test('the download size counts what the page fetched, as served and gzipped', as
   await page.close();
   const size = downloadSize(own);
   await own.close();
+  t.diagnostic(`fixture page: ${size.files} files, ${size.bytes} bytes, ${size.gzipBytes} gzipped`);
   const files = ['/index.html', '/fixture.js', '/stage.png'];
   assert.deepStrictEqual([...own.served.keys()].sort(), files.sort());
   const onDisk = files.reduce((sum, f) => sum + fs.statSync(path.join(fixture, f)).size, 0);
