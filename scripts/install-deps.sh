@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested; does nothing when
 # they are all there. Usage: install-deps.sh [--tests] [--backend] [--bot] [--checks] [--web]
+#                        [--browser]
 #   --tests    adds what the test suites and benchmarks need
 #   --bot      adds what the steering bot of scripts/fairness.sh needs
 #   --backend  adds what the local online backend needs (scripts/backend.sh)
@@ -8,6 +9,7 @@
 #              and jq
 #   --web      adds what scripts/web-deps.sh needs: Emscripten, apt-get source's unpacker and
 #              current config.sub/config.guess
+#   --browser  adds headless Chromium, which the web build's browser tests drive
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
@@ -19,6 +21,7 @@ for arg in "$@"; do
                            desktop-file-utils) ;;
         --bot) packages+=(python3) ;;
         --web) packages+=(emscripten dpkg-dev xz-utils autotools-dev nlohmann-json3-dev) ;;
+        --browser) packages+=(chromium) ;;
         --checks) packages+=(clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14 jq) ;;
         --backend)
             packages+=(postgresql curl jq openssl iproute2)
@@ -26,7 +29,7 @@ for arg in "$@"; do
             command -v node >/dev/null 2>&1 || packages+=(nodejs)
             command -v npm >/dev/null 2>&1 || packages+=(npm)
             ;;
-        *) echo "Usage: $0 [--tests] [--backend] [--bot] [--checks] [--web]" >&2; exit 2 ;;
+        *) echo "Usage: $0 [--tests] [--backend] [--bot] [--checks] [--web] [--browser]" >&2; exit 2 ;;
     esac
 done
 

@@ -1,15 +1,25 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and runs every test: the
-# unit tests first, then the integration tests against a local backend started for them alone
-# (on a free port, in a scratch folder) and stopped afterwards, whatever happens.
+# unit tests first, the desktop build's and the web build's (under node and in headless
+# Chromium), then the integration tests of both against a local backend started for them alone
+# (on a free port, in a scratch folder) and stopped afterwards, whatever happens. The web
+# build's libraries are built once and cached outside the clone (scripts/web-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --tests --backend
+scripts/install-deps.sh --tests --backend --web --browser
 cmake --preset ci >/dev/null
 cmake --build --preset ci
+web_started=$SECONDS
+scripts/web-deps.sh
+cmake --preset web >/dev/null
+cmake --build --preset web
+echo "web libraries and build: $((SECONDS - web_started)) s"
 
 failed=0
 ctest --preset ci -j "$(nproc)" --label-exclude "integration|hardening" || failed=1
+web_started=$SECONDS
+ctest --preset web -j "$(nproc)" --label-exclude integration || failed=1
+echo "web tests: $((SECONDS - web_started)) s"
 
 # The postgres user must reach the scratch folder when this runs as root.
 scratch=$(mktemp -d /tmp/zpcat-test-backend.XXXXXX)
@@ -28,7 +38,8 @@ scripts/backend.sh start --port "$port" --dir "$scratch/backend"
 jq --arg root "http://127.0.0.1:$port/1/" \
     '.production.parseRoot = $root | .development.parseRoot = $root' \
     config/settings.dev.json >"$scratch/settings.json"
-ZPCAT_TEST_SETTINGS=$scratch/settings.json \
-    ctest --preset ci -j "$(nproc)" --label-regex integration || failed=1
+export ZPCAT_TEST_SETTINGS=$scratch/settings.json
+ctest --preset ci -j "$(nproc)" --label-regex integration || failed=1
+ctest --preset web -j "$(nproc)" --label-regex integration || failed=1
 
 exit "$failed"
