@@ -39,6 +39,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 add_subdirectory(src/platform)
+add_subdirectory(src)
 if(ZP_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/web)
