@@ -40,6 +40,7 @@ add_link_options(-fexceptions)
 
 add_subdirectory(src/platform)
 add_subdirectory(src)
+add_subdirectory(src/app)
 if(ZP_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/web)

@@ -10,6 +10,7 @@
 #include "app/DriverGamepad.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
+#include "app/ContentStart.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramVersion.h"
 #include "app/RunStateReport.h"
@@ -17,7 +18,6 @@
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
 #include "game/GameSession.h"
-#include "game/ZPGameInitializers.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
@@ -47,20 +47,6 @@ platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
     std::filesystem::path authored =
         options.contentDir.empty() ? ZP_CONTENT_DIR : options.contentDir;
     return platform::ContentSearchPath({authored, ZP_GENERATED_CONTENT_DIR});
-}
-
-// Loads the content into the runtime and shows its root clip. Problems are logged as they are
-// found; the program goes on with what loaded.
-void showContent(platform::ContentLoader& loader, const platform::StageSettings& settings,
-                 platform::Runtime& runtime, platform::ContentResources& resources,
-                 platform::ContentReport& report) {
-    loader.load(runtime.library(), runtime.sound().library(), resources, report);
-    // The game's own classes take their library names before the names are checked.
-    ZPGameInitializers::bindLibraryClasses(runtime.library());
-    loader.verify(runtime.library(), report);
-    loader.buildStage(settings, runtime.library(), runtime.stage(), report);
-    platform::log("Content: " + std::to_string(loader.clipClasses().size()) + " clip classes, " +
-                  std::to_string(report.problems().size()) + " problems");
 }
 
 // What the game adds to the session's state.
