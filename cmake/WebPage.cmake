@@ -29,6 +29,7 @@ set(ZP_WEB_PACKED
     "${ZP_WEB_HOST_BUILD}/web-art@/web-art")
 if(ZP_WEB_SETTINGS_FILE)
   list(APPEND ZP_WEB_PACKED "${ZP_WEB_SETTINGS_FILE}@/settings.json")
+  set_property(TARGET zpcat_web APPEND PROPERTY LINK_DEPENDS ${ZP_WEB_SETTINGS_FILE})
 endif()
 set(ZP_WEB_PRELOADS)
 foreach(packed ${ZP_WEB_PACKED})
