@@ -70,12 +70,18 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path art = std::filesystem::path(argv[1]) / "art";
     const std::filesystem::path out = argv[2];
-    std::filesystem::create_directories(out);
     int failures = 0;
     int written = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
-        rasterise(entry.path(), out) ? ++written : ++failures;
+    try {
+        std::filesystem::create_directories(out);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(art)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+            rasterise(entry.path(), out) ? ++written : ++failures;
+        }
+    } catch (const std::exception& e) {
+        // A folder that cannot be read or made.
+        std::cerr << "webart: " << e.what() << "\n";
+        return 1;
     }
     std::cout << "webart: " << written << " documents rasterised into " << out.string() << "\n";
     return failures == 0 ? 0 : 1;

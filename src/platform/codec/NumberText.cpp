@@ -104,7 +104,7 @@ std::string plain(double magnitude, const Decimal& d) {
         return buffer;
     }
     if (d.exponent >= 0) {
-        const auto point = std::size_t(d.exponent + 1);
+        const auto point = std::size_t(d.exponent) + 1;
         return d.digits.substr(0, point) + "." + d.digits.substr(point);
     }
     return "0." + std::string(std::size_t(-d.exponent - 1), '0') + d.digits;
