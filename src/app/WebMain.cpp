@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/DesktopControls.h"
 #include "app/ContentStart.h"
+#include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
 #include "app/GameEntry.h"
 #include "app/native/NativePlatforms.h"

@@ -5,12 +5,12 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ContentStart.h"
 #include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
 #include "app/DriverGamepad.h"
 #include "app/GameEntry.h"
 #include "app/HeadlessDriver.h"
-#include "app/ContentStart.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramVersion.h"
 #include "app/RunStateReport.h"
