@@ -40,8 +40,8 @@ target_link_options(zpcat_web PRIVATE
   # Debian's emcc 3.1.6 fails calling the HTML minifier (a list in its command line).
   -sMINIFY_HTML=0 "SHELL:--exclude-file *.complete" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sENVIRONMENT=web -lGL
-  # SDL's audio resumes the browser's audio on the first touch, click or key through
-  # autoResumeAudioContext (from a file: the names start with a dollar the shell would expand).
+  # SDL's audio calls Emscripten's autoResumeAudioContext and dynCall, which the link leaves out
+  # unless asked (from a file: the names start with a dollar the shell would expand).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json)
 set_property(TARGET zpcat_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
                                                          ${ZP_WEB_HOST_BUILD}/web-art/.complete)
