@@ -1,7 +1,9 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/codec/Md5.h"
@@ -15,10 +17,14 @@ namespace {
 // Where the page's files hold the pictures tools/webart made, named by the document's MD5.
 constexpr const char* kPictureFolder = "/web-art/";
 
+// A picture is decoded when it is first drawn: the page holds hundreds of them at two scales,
+// and most are never drawn at both.
 struct Picture {
     double scale;
     double x, y;  // pixel (0, 0) in the art's scaled space
-    cairo_surface_t* surface;
+    std::string file;
+    cairo_surface_t* surface = nullptr;
+    bool unreadable = false;
 };
 
 void report(std::string* error, std::string message) {
@@ -32,7 +38,9 @@ struct SvgArt::Pictures {
     // From the registration point the pictures were made with to this art's.
     Point shift;
     ~Pictures() {
-        for (auto& picture : byScale) cairo_surface_destroy(picture.surface);
+        for (auto& picture : byScale) {
+            if (picture.surface) cairo_surface_destroy(picture.surface);
+        }
     }
 };
 
@@ -61,14 +69,13 @@ std::shared_ptr<SvgArt> SvgArt::fromData(std::string_view svg, std::string* erro
     auto pictures = std::make_unique<Pictures>();
     for (const auto& entry : description.value("pictures", nlohmann::json::array())) {
         const std::string file = kPictureFolder + entry.value("file", std::string());
-        cairo_surface_t* surface = cairo_image_surface_create_from_png(file.c_str());
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            report(error, file + " cannot be read as PNG");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) {
+            report(error, file + " is missing");
             return nullptr;
         }
         pictures->byScale.push_back(
-            {entry.value("scale", 1.0), entry.value("x", 0.0), entry.value("y", 0.0), surface});
+            {entry.value("scale", 1.0), entry.value("x", 0.0), entry.value("y", 0.0), file});
     }
     // The registration point moves the art as on the desktop.
     const Rect bounds{-origin.x, -origin.y, description.value("width", 0.0),
@@ -94,11 +101,21 @@ void SvgArt::draw(cairo_t* cr) const {
     cairo_user_to_device_distance(cr, &xx, &yx);
     cairo_user_to_device_distance(cr, &xy, &yy);
     const double drawn = std::max(std::hypot(xx, yx), std::hypot(xy, yy));
-    const Picture* chosen = &pictures_->byScale.back();
-    for (const auto& picture : pictures_->byScale) {
+    Picture* chosen = &pictures_->byScale.back();
+    for (auto& picture : pictures_->byScale) {
         if (picture.scale >= drawn - 1e-9) {
             chosen = &picture;
             break;
+        }
+    }
+    if (chosen->unreadable) return;
+    if (!chosen->surface) {
+        chosen->surface = cairo_image_surface_create_from_png(chosen->file.c_str());
+        if (cairo_surface_status(chosen->surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(chosen->surface);
+            chosen->surface = nullptr;
+            chosen->unreadable = true;
+            return;  // a broken file draws nothing, as a broken document does on the desktop
         }
     }
     cairo_save(cr);
