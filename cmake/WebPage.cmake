@@ -5,10 +5,13 @@ set(ZP_WEB_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/ci" CACHE PATH
     "The desktop build whose tools made the generated content and the art's pictures")
 set(ZP_WEB_SETTINGS_FILE "" CACHE FILEPATH
     "Settings (JSON) the page reads at its start in place of those built in (none: built in)")
+# Without them the libraries and their tests still build, but not the page.
 foreach(made content/fonts content/sounds web-art/.complete)
   if(NOT EXISTS ${ZP_WEB_HOST_BUILD}/${made})
-    message(FATAL_ERROR "No ${made} in ${ZP_WEB_HOST_BUILD}: build the targets zp_fonts "
-                        "zp_sounds zp_web_art there first (scripts/web.sh does)")
+    message(WARNING "No ${made} in ${ZP_WEB_HOST_BUILD}, so no page: build the targets "
+                    "zp_fonts zp_sounds zp_web_art there first (scripts/web.sh does), then "
+                    "configure again")
+    return()
   endif()
 endforeach()
 
