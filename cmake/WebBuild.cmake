@@ -39,6 +39,8 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 add_subdirectory(src/platform)
+add_subdirectory(src)
+add_subdirectory(src/app)
 if(ZP_BUILD_TESTS)
   enable_testing()
   add_subdirectory(tests/web)

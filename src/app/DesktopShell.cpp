@@ -57,26 +57,27 @@ bool DesktopShell::open() {
 }
 
 int DesktopShell::run() {
-    auto& app = runtime_.application();
-    while (!app.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event);
-        if (runtime_.pumpRealtime()) {
-            present();
-            // The start-up benchmark times the program up to this line.
-            if (runtime_.stage().frameCount() == 1) platform::log("Window: first frame shown");
-            if (options_.quitAfterFrames &&
-                runtime_.stage().frameCount() >= options_.quitAfterFrames) {
-                app.quit();
-            }
-            continue;
-        }
+    while (!runtime_.application().quitRequested()) {
+        if (turn()) continue;
         double wait = runtime_.msUntilNextFrame();
         SDL_WaitEventTimeout(nullptr, std::clamp(int(wait), 0, 10));
     }
     rememberWindow();
     bool shotOk = options_.windowShot.empty() || saveWindowShot();
     return shotOk ? 0 : 1;
+}
+
+bool DesktopShell::turn() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    if (!runtime_.pumpRealtime()) return false;
+    present();
+    // The start-up benchmark times the program up to this line.
+    if (runtime_.stage().frameCount() == 1) platform::log("Window: first frame shown");
+    if (options_.quitAfterFrames && runtime_.stage().frameCount() >= options_.quitAfterFrames) {
+        runtime_.application().quit();
+    }
+    return true;
 }
 
 void DesktopShell::handle(const SDL_Event& event) {

@@ -40,6 +40,9 @@ public:
     void warmFirstFrame();
     // Runs until the program quits; the exit code.
     int run();
+    // One turn of the loop: the pending events, then whatever is due by the clock; true when a
+    // frame was drawn. The page's loop calls it once per animation frame.
+    bool turn();
 
 private:
     void handle(const SDL_Event& event);

@@ -1,26 +1,19 @@
 #include "app/SessionRecorder.h"
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 
 #include "app/TouchPoints.h"
 #include "platform/app/Log.h"
+#include "platform/codec/NumberText.h"
 #include "platform/events/KeyboardEvent.h"
 
 using platform::TouchRouter;
 
 namespace {
 
-// The shortest text that reads back as the same number, so a replay lands on the same points.
-std::string number(double value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    return {text, result.ptr};
-}
-
 std::string point(const TouchRouter::Input& input) {
-    return number(input.point.x) + " " + number(input.point.y);
+    return platform::numberText(input.point.x) + " " + platform::numberText(input.point.y);
 }
 
 // The driver takes touch point 0 as the primary one unless told otherwise.
@@ -43,7 +36,7 @@ std::string touchLine(const TouchRouter::Input& input) {
         case TouchRouter::Input::Kind::Leave:
             return "leave " + id;
         case TouchRouter::Input::Kind::Wheel:
-            return "wheel " + point(input) + " " + number(input.deltaY);
+            return "wheel " + point(input) + " " + platform::numberText(input.deltaY);
     }
     return "";
 }
@@ -56,14 +49,15 @@ SessionRecorder::SessionRecorder(platform::Runtime& runtime, std::ostream& out,
     out_ << "# A ZP Cat window session; replay it with: zpcat --headless --script FILE\n";
     write("version " + version);
     write("seed " + std::to_string(runtime_.seed()));
-    write("unixtime " + number(runtime_.clock().unixTime()));
+    write("unixtime " + platform::numberText(runtime_.clock().unixTime()));
     stepsWritten_ = runtime_.realTimeSteps();
     repliesWritten_ = runtime_.http().repliesHandedOut();
     if (repliesWritten_ > 0) write("replies " + std::to_string(repliesWritten_));
 
     runtime_.stage().touches().observeInputs(
         [this](const TouchRouter::Input& input) { onTouch(input); });
-    runtime_.onWallClockSet([this](double unixTime) { write("unixtime " + number(unixTime)); });
+    runtime_.onWallClockSet(
+        [this](double unixTime) { write("unixtime " + platform::numberText(unixTime)); });
     auto& app = runtime_.application();
     auto onKey = [this](const char* command) {
         return [this, command](platform::KeyboardEvent& key) {

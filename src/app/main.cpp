@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/ContentStart.h"
 #include "app/DesktopControls.h"
 #include "app/DesktopShell.h"
 #include "app/DriverGamepad.h"
@@ -19,7 +20,6 @@
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
 #include "game/GameSession.h"
-#include "game/ZPGameInitializers.h"
 #include "game/ZPSettings.h"
 #include "platform/app/Log.h"
 #include "platform/app/Runtime.h"
@@ -57,41 +57,6 @@ platform::ContentSearchPath contentSearchPath(const ProgramOptions& options) {
     platform::log("Content folders: " + folders.authored.string() + ", " +
                   folders.generated.string());
     return folders.searchPath();
-}
-
-// What the content loader fills, on a thread of its own while the runtime starts and the window
-// opens. The registries are its own until the game thread takes them over.
-struct LoadedContent {
-    platform::Library library;
-    platform::SoundLibrary sounds;
-    platform::ContentResources resources;
-    platform::ContentReport report;
-};
-
-// Headless, nothing opens meanwhile, and a thread of its own measured slower than the game
-// thread: the content then loads when it is first needed.
-std::future<LoadedContent> startLoading(platform::ContentLoader& loader, bool alongside) {
-    return std::async(alongside ? std::launch::async : std::launch::deferred, [&loader] {
-        LoadedContent content;
-        loader.load(content.library, content.sounds, content.resources, content.report);
-        return content;
-    });
-}
-
-// Hands the loaded content to the runtime and shows its root clip. Problems are logged as they
-// are found; the program goes on with what loaded.
-void showContent(platform::ContentLoader& loader, const platform::StageSettings& settings,
-                 platform::Runtime& runtime, LoadedContent& content,
-                 platform::ContentReport& report) {
-    runtime.library() = std::move(content.library);
-    runtime.sound().library() = std::move(content.sounds);
-    report.merge(std::move(content.report));
-    // The game's own classes take their library names before the names are checked.
-    ZPGameInitializers::bindLibraryClasses(runtime.library());
-    loader.verify(runtime.library(), report);
-    loader.buildStage(settings, runtime.library(), runtime.stage(), report);
-    platform::log("Content: " + std::to_string(loader.clipClasses().size()) + " clip classes, " +
-                  std::to_string(report.problems().size()) + " problems");
 }
 
 // What the game adds to the session's state.

@@ -1,7 +1,6 @@
 #include "game/ZPTreasureGiftManager.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "game/ZPSettings.h"
 #include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
+#include "platform/codec/NumberText.h"
 #include "platform/display/TextField.h"
 #include "platform/time/Clock.h"
 #include "platform/time/TimerManager.h"
@@ -78,18 +78,11 @@ std::shared_ptr<platform::TextField> countLabel() {
                  : nullptr;
 }
 
-// The shortest text that reads back as the same number ("1766570400.5", "-7200").
-std::string numberText(double value) {
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
-}
-
 // The whole text as a finite number, or none.
 std::optional<double> parseRealNumber(const std::string& text) {
     double value = 0;
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, value);
+    const auto [end, error] = platform::readNumber(text.data(), last, value);
     if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
     return value;
 }
@@ -245,7 +238,8 @@ json& ZPTreasureGiftManager::getTreasureChestObjectInfo() {
 }
 
 std::optional<std::string> ZPTreasureGiftManager::encryptLastGiftTime(double time) {
-    return ZPGlobal::encryptString(numberText(time), getEncryptionTreasureGiftKey(), true);
+    return ZPGlobal::encryptString(platform::numberText(time), getEncryptionTreasureGiftKey(),
+                                   true);
 }
 
 double ZPTreasureGiftManager::decryptLastGiftTime(const json& stored, double defaultTime) {

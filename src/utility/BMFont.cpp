@@ -1,11 +1,11 @@
 #include "utility/BMFont.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/codec/NumberText.h"
 #include "platform/geom/Matrix.h"
 
 namespace {
@@ -51,7 +51,7 @@ int numberValue(const std::string& value) {
     const char* end = value.data() + last + 1;
     if (*begin == '+' && end - begin > 1 && begin[1] != '-') ++begin;
     double number = 0;
-    auto [stop, error] = std::from_chars(begin, end, number);
+    auto [stop, error] = platform::readNumber(begin, end, number);
     if (error != std::errc() || stop != end) return 0;
     return toInt32(number);
 }

@@ -1,25 +1,15 @@
 #include "utility/ZPGoogleAnalytics.h"
 
-#include <charconv>
-
 #include "game/GameSession.h"
 #include "platform/app/CurrentRuntime.h"
 #include "platform/app/Log.h"
+#include "platform/codec/NumberText.h"
 #include "platform/native/ExtensionContext.h"
 #include "platform/native/NativeRegistry.h"
 
 using nlohmann::json;
 
-namespace {
-
-// Numbers as the log shows them: 0 as "0", 2.5 as "2.5".
-std::string numberText(double value) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("NaN");
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ZPGoogleAnalytics& ZPGoogleAnalytics::getInstance(const Text& trackerId) {
     auto& analytics = GameSession::current().analytics;
@@ -73,7 +63,7 @@ bool ZPGoogleAnalytics::trackEvent(const Text& eventCategory, const Text& eventA
     sendNow(hit);
     platform::log("ZPGoogleAnalytics::trackEvent -> cat:'" + *eventCategory + "' act:'" +
                   *eventAction + "' lbl:'" + eventLabel.value_or("N/A") + "' val:'" +
-                  (eventValue ? numberText(*eventValue) : std::string("N/A")) + "'");
+                  (eventValue ? platform::numberText(*eventValue) : std::string("N/A")) + "'");
     return true;
 }
 

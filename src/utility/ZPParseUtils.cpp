@@ -1,12 +1,12 @@
 #include "utility/ZPParseUtils.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
 
 #include "platform/app/Log.h"
+#include "platform/codec/NumberText.h"
 #include "platform/codec/Uuid.h"
 #include "utility/ZPParseReply.h"
 
@@ -24,7 +24,7 @@ std::string wholeNumberText(double value) {
 std::optional<double> numberFromText(const std::string& text) {
     double number = 0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    const auto [stop, error] = platform::readNumber(text.data(), end, number);
     if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
     return number;
 }

@@ -1,13 +1,19 @@
-// The platform's web halves (HTTP through fetch, the store in IndexedDB) behind a few exported
+// The platform's web halves (HTTP through fetch, the store in IndexedDB, the art drawn from the
+// host's pictures of it) behind a few exported
 // functions, so that tests in JavaScript can drive them from node's event loop: a page cannot
 // block, so the replies and the IndexedDB writes arrive only between the calls.
+#include <cairo.h>
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/graphics/SvgArt.h"
 #include "platform/net/HttpClient.h"
 #include "platform/store/DefaultDataDir.h"
 #include "platform/store/StoreDirectory.h"
@@ -107,7 +113,45 @@ EMSCRIPTEN_KEEPALIVE const char* probeStoreGet(const char* name, const char* key
 EMSCRIPTEN_KEEPALIVE int probeStorePoll() {
     return stores().poll() ? 1 : 0;
 }
+
+// Draws an SVG document through the web half at (32, 32) of a 64 x 64 picture, at a scale, and
+// answers the art's bounds and the box of the picture's pixels more than half covered, or the
+// error.
+EMSCRIPTEN_KEEPALIVE const char* probeArtBox(const char* svg, double originX, double originY,
+                                             double scale) {
+    std::string error;
+    const auto art = platform::SvgArt::fromData(svg, &error, {originX, originY});
+    if (!art) return keep(nlohmann::json{{"error", error}}.dump());
+    constexpr int kSide = 64;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, kSide / 2, kSide / 2);
+    cairo_scale(cr, scale, scale);
+    art->draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int left = kSide, top = kSide, right = 0, bottom = 0;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, pixels + y * stride + x * 4, sizeof pixel);
+            if ((pixel >> 24) <= 128) continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            right = std::max(right, x + 1);
+            bottom = std::max(bottom, y + 1);
+        }
+    }
+    cairo_surface_destroy(surface);
+    const platform::Rect bounds = art->bounds();
+    return keep(nlohmann::json{{"bounds", {bounds.x, bounds.y, bounds.width, bounds.height}},
+                               {"box", {left, top, right, bottom}}}
+                    .dump());
 }
+
+}  // extern "C"
 
 int main() {
     // Stays alive after main() for the tests' calls.

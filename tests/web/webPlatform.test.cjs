@@ -1,4 +1,4 @@
-// The web halves of HTTP (fetch) and the store (IndexedDB), run under node: xhr2 stands in for
+// The web halves of HTTP (fetch), the store (IndexedDB) and the art, run under node: xhr2 stands in for
 // the browser's XMLHttpRequest, against a real HTTP server on the loopback; fake-indexeddb for
 // its IndexedDB, shared by two instances of the program as by two loads of one page.
 'use strict';
@@ -218,4 +218,42 @@ test('without IndexedDB the store keeps its values for the page and says so', as
                                       ['settings', 'sound']), 'on');
   assert.strictEqual(page.probe.ccall('probeStorePoll', 'number', [], []), 1);
   assert.ok(page.errors.some((line) => /no IndexedDB/.test(line)), page.errors.join('\n'));
+});
+
+// The art's pictures as tools/webart made them from fixtures/art/square.svg (a 20 x 10 document,
+// a red 8 x 6 rectangle at 4, 2): named by the document's MD5, so the files go with that text.
+test('the art draws the host\'s pictures where the vector art would be', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const { probe } = await loadProbe();
+  const fs = require('node:fs');
+  const path = require('node:path');
+  const fixtures = path.join(__dirname, 'fixtures');
+  const svg = fs.readFileSync(path.join(fixtures, 'art', 'square.svg'), 'utf8');
+  probe.FS.mkdir('/web-art');
+  for (const name of fs.readdirSync(path.join(fixtures, 'web-art'))) {
+    probe.FS.writeFile(`/web-art/${name}`, fs.readFileSync(path.join(fixtures, 'web-art', name)));
+  }
+  const draw = (origin, scale) => JSON.parse(probe.ccall(
+    'probeArtBox', 'string', ['string', 'number', 'number', 'number'],
+    [svg, origin[0], origin[1], scale]));
+  // The box [left, top, right, bottom] in pixels of a picture with the art's origin at 32, 32.
+  const cases = [
+    { origin: [0, 0], scale: 1, bounds: [0, 0, 20, 10], box: [36, 34, 44, 40] },
+    { origin: [0, 0], scale: 2, bounds: [0, 0, 20, 10], box: [40, 36, 56, 48] },
+    { origin: [0, 0], scale: 1.5, bounds: [0, 0, 20, 10], box: [38, 35, 50, 44] },
+    { origin: [0, 0], scale: 0.5, bounds: [0, 0, 20, 10], box: [34, 33, 38, 36] },
+    // A registration point moves the art, not only its bounds.
+    { origin: [4, 2], scale: 1, bounds: [-4, -2, 20, 10], box: [32, 32, 40, 38] },
+    { origin: [4, 2], scale: 2, bounds: [-4, -2, 20, 10], box: [32, 32, 48, 44] },
+  ];
+  for (const c of cases) {
+    const drawn = draw(c.origin, c.scale);
+    drawn.bounds = drawn.bounds.map((v) => v + 0);  // -0 from an origin of 0 is 0
+    assert.deepStrictEqual(drawn, { bounds: c.bounds, box: c.box }, JSON.stringify(c));
+  }
+  // A document the host made no pictures of (an edited one) is refused, not drawn blank.
+  const other = JSON.parse(probe.ccall('probeArtBox', 'string',
+                                       ['string', 'number', 'number', 'number'],
+                                       [svg.replace('#ff0000', '#00ff00'), 0, 0, 1]));
+  assert.match(other.error, /no picture of this document/);
 });

@@ -4,7 +4,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <thread>
 
 #include "platform/content/ClipClassReader.h"
 #include "platform/content/ParallelWork.h"
@@ -105,12 +104,12 @@ void ContentLoader::load(Library& library, SoundLibrary& sounds, ContentResource
                          ContentReport& report) {
     // Decoding the music takes about as long as parsing the art, and the two share nothing.
     ContentReport soundReport;
-    {
-        std::jthread soundLoader([&] { loadSounds(sounds, soundReport); });
-        loadArt(library, report);
-        loadClips(library, report);
-        loadFonts(resources, report);
-    }
+    runAlongside([&] { loadSounds(sounds, soundReport); },
+                 [&] {
+                     loadArt(library, report);
+                     loadClips(library, report);
+                     loadFonts(resources, report);
+                 });
     report.merge(std::move(soundReport));
 }
 

@@ -20,4 +20,9 @@ void runInParallel(std::size_t count, const std::function<void(std::size_t)>& wo
     drain();
 }
 
+void runAlongside(const std::function<void()>& beside, const std::function<void()>& here) {
+    std::jthread helper(beside);
+    here();
+}
+
 }  // namespace platform

@@ -1,9 +1,10 @@
 #include "platform/content/SvgRegistration.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/codec/NumberText.h"
 
 namespace platform {
 
@@ -62,7 +63,7 @@ std::vector<double> numbers(std::string_view text) {
             continue;
         }
         double v = 0;
-        auto [next, ec] = std::from_chars(p, end, v);
+        auto [next, ec] = readNumber(p, end, v);
         if (ec != std::errc()) return {};
         out.push_back(v);
         p = next;
@@ -78,7 +79,7 @@ std::optional<double> pixelLength(std::optional<std::string_view> text) {
     while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
     if (t.ends_with("px")) t.remove_suffix(2);
     double v = 0;
-    auto [next, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    auto [next, ec] = readNumber(t.data(), t.data() + t.size(), v);
     if (ec != std::errc() || next != t.data() + t.size() || v <= 0) return std::nullopt;
     return v;
 }

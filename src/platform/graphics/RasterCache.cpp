@@ -1,8 +1,8 @@
 #include "platform/graphics/RasterCache.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/content/ParallelWork.h"
 
@@ -13,6 +13,12 @@ namespace {
 // Art up to this many pixels across (at the drawn scale) steps by whole pixels.
 constexpr double kSmallArtPixels = 256;
 
+std::uint64_t bitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
 }  // namespace
 
 RasterCache::RasterCache(std::size_t budgetBytes, int maxIdleFrames)
@@ -20,8 +26,8 @@ RasterCache::RasterCache(std::size_t budgetBytes, int maxIdleFrames)
 
 std::size_t RasterCache::KeyHash::operator()(const Key& k) const {
     std::uint64_t h = k.artId * 0x9e3779b97f4a7c15ull;
-    h ^= std::bit_cast<std::uint64_t>(k.scaleX) + 0x632be59bd9b4e019ull + (h << 6) + (h >> 2);
-    h ^= std::bit_cast<std::uint64_t>(k.scaleY) + 0x8cb92ba72f3d8dd7ull + (h << 6) + (h >> 2);
+    h ^= bitsOf(k.scaleX) + 0x632be59bd9b4e019ull + (h << 6) + (h >> 2);
+    h ^= bitsOf(k.scaleY) + 0x8cb92ba72f3d8dd7ull + (h << 6) + (h >> 2);
     h ^= std::uint64_t(k.turn) << 1 ^ std::uint64_t(k.turns) << 20 ^ std::uint64_t(k.mirrored);
     return std::size_t(h);
 }

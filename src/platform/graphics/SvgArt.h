@@ -11,7 +11,8 @@ typedef struct _RsvgHandle RsvgHandle;
 
 namespace platform {
 
-// Vector art from an SVG document, drawn by librsvg. The document's viewport spans
+// Vector art from an SVG document, drawn by librsvg (on the web, from the pictures of it the
+// build made on the host: tools/webart). The document's viewport spans
 // (0, 0, width, height); an origin moves the art's registration point into it, so the
 // bounds become (-origin.x, -origin.y, width, height).
 class SvgArt : public Art {
@@ -29,12 +30,20 @@ public:
     void draw(cairo_t* cr) const override;
 
 private:
+#ifdef __EMSCRIPTEN__
+    // The web build has no librsvg: it draws the pictures the build rasterised on the host.
+    struct Pictures;
+    SvgArt(std::unique_ptr<Pictures> pictures, Rect bounds);
+    std::unique_ptr<Pictures> pictures_;
+    Rect bounds_;
+#else
     SvgArt(RsvgHandle* handle, double width, double height, Point origin);
     static std::shared_ptr<SvgArt> adopt(RsvgHandle* handle, std::string* error, Point origin);
 
     RsvgHandle* handle_;
     double width_, height_;
     Point origin_;
+#endif
 };
 
 }  // namespace platform
