@@ -9,9 +9,24 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --tests --backend --web --browser
 cmake --preset ci >/dev/null
 cmake --build --preset ci
+
+# The backend's port is chosen now: the page packs its settings when it is linked.
+port=$(node -e 'const s = require("net").createServer();
+                s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')
+# The development settings, pointed at this backend; the tests find them through the variable.
+# They live in the web build, which outlives this run, as the page it linked refers to them.
+settings=$PWD/build/web/test-settings.json
+mkdir -p "$(dirname "$settings")"
+jq --arg root "http://127.0.0.1:$port/1/" \
+    '.production.parseRoot = $root | .development.parseRoot = $root' \
+    config/settings.dev.json >"$settings.new"
+mv "$settings.new" "$settings"
+
 web_started=$SECONDS
 scripts/web-deps.sh
-cmake --preset web >/dev/null
+# The desktop build's tools make what the page packs: the sounds, the fonts, the art as PNG.
+cmake --build --preset ci --target zp_fonts zp_sounds zp_web_art
+cmake --preset web -DZP_WEB_SETTINGS_FILE="$settings" >/dev/null
 cmake --build --preset web
 echo "web libraries and build: $((SECONDS - web_started)) s"
 
@@ -31,14 +46,8 @@ stop_backend() {
 trap stop_backend EXIT
 trap 'exit 1' INT TERM
 
-port=$(node -e 'const s = require("net").createServer();
-                s.listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')
 scripts/backend.sh start --port "$port" --dir "$scratch/backend"
-# The development settings, pointed at this backend; the tests find them through the variable.
-jq --arg root "http://127.0.0.1:$port/1/" \
-    '.production.parseRoot = $root | .development.parseRoot = $root' \
-    config/settings.dev.json >"$scratch/settings.json"
-export ZPCAT_TEST_SETTINGS=$scratch/settings.json
+export ZPCAT_TEST_SETTINGS=$settings
 ctest --preset ci -j "$(nproc)" --label-regex integration || failed=1
 ctest --preset web -j "$(nproc)" --label-regex integration || failed=1
 

@@ -1,0 +1,34 @@
+// The game's page against the local backend that scripts/test.sh starts, whose settings the page
+// was built with ($ZPCAT_TEST_SETTINGS): the installation syncs from inside the browser.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const { launchChromium } = require('./browser/chromium.cjs');
+const { serveFolder } = require('./browser/staticServer.cjs');
+const { gamePaths, waitForLog, openGamePage } = require('./browser/gamePage.cjs');
+
+// The page reads the settings it was built with; the variable says a backend is running for it.
+if (!process.env.ZPCAT_TEST_SETTINGS) {
+  throw new Error('ZPCAT_TEST_SETTINGS names the backend settings (scripts/test.sh sets it)');
+}
+
+let browser;
+let site;
+test.before(async () => {
+  browser = await launchChromium();
+  site = await serveFolder(gamePaths().page);
+});
+test.after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+test('the installation syncs with the backend, and is up to date after a reload', async () => {
+  const page = await openGamePage(browser, site.origin);
+  await waitForLog(page, /Installation syncronized with success!/);
+  const from = page.console.length;
+  await page.reload();
+  await waitForLog(page, /Sync is up to date/, { from });
+  assert.ok(!page.console.slice(from).some((line) => /Failed to syncronized/.test(line)));
+  await page.close();
+});
