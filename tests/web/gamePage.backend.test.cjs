@@ -26,6 +26,8 @@ test.after(async () => {
 test('the installation syncs with the backend, and is up to date after a reload', async () => {
   const page = await openGamePage(browser, site.origin);
   await waitForLog(page, /Installation syncronized with success!/);
+  // The synced installation is in IndexedDB only once the store's folder has been written back.
+  await page.waitFor('Module.zpStoreFolderIdle()');
   const from = page.console.length;
   await page.reload();
   await waitForLog(page, /Sync is up to date/, { from });
