@@ -132,36 +132,57 @@ void writeLogIfAsked(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
+// The real game with a scripted player and the program's frame renderer, played in rounds of
+// frames a benchmark times.
+struct ScriptedRuns {
+    static constexpr int kFramesPerRound = 50;
+
+    RealGame game;
+    FrameRenderer frames{game.runtime().stage()};
+    ScriptedPlayer player{game};
+
+    // Plays kFramesPerRound frames per iteration, a new run started whenever one has ended;
+    // `playFrame` plays one frame and answers the milliseconds it adds to the round, whose mean
+    // is the iteration's time. False, the benchmark skipped, when the game could not be staged.
+    template <typename PlayFrame>
+    bool playRounds(benchmark::State& state, PlayFrame playFrame) {
+        if (!game.ready()) {
+            state.SkipWithError("the game's content could not be put on stage");
+            return false;
+        }
+        for (auto _ : state) {
+            double roundTotal = 0;
+            for (int i = 0; i < kFramesPerRound; ++i) {
+                if (!player.inPlay()) player.startRun(frames);
+                player.act();
+                roundTotal += playFrame();
+            }
+            state.SetIterationTime(roundTotal / kFramesPerRound / 1000);
+        }
+        return true;
+    }
+};
+
 // Each iteration is 50 frames of play; every frame's time is kept. The iteration time is the
 // mean whole frame; percentiles, the drawing alone and what the runs did are counters.
 void gameRunFrame(benchmark::State& state) {
-    constexpr int kFramesPerRound = 50;
-    RealGame game;
-    if (!game.ready()) {
-        state.SkipWithError("the game's content could not be put on stage");
-        return;
-    }
-    FrameRenderer frames(game.runtime().stage());
-    ScriptedPlayer player(game);
+    ScriptedRuns runs;
+    RealGame& game = runs.game;
     std::vector<double> whole, drawn, logics;
     std::size_t mostItems = 0, mostRootChildren = 0, magnetFrames = 0;
-    for (auto _ : state) {
-        double roundTotal = 0;
-        for (int i = 0; i < kFramesPerRound; ++i) {
-            if (!player.inPlay()) player.startRun(frames);
-            player.act();
-            const double logic = millisecondsOf([&] { game.runtime().runFrames(1); });
-            logics.push_back(logic);
-            drawn.push_back(millisecondsOf([&] { frames.renderFrame(); }));
-            whole.push_back(logic + drawn.back());
-            roundTotal += whole.back();
-            if (ZPGamePowers::getInstance().heroPowerMagnetEffect) ++magnetFrames;
-            mostItems = std::max(mostItems, itemsInPlay());
-            mostRootChildren = std::max(mostRootChildren,
-                                        std::size_t(game.runtime().stage().root()->numChildren()));
-        }
-        state.SetIterationTime(roundTotal / kFramesPerRound / 1000);
-    }
+    const bool played = runs.playRounds(state, [&] {
+        const double logic = millisecondsOf([&] { game.runtime().runFrames(1); });
+        logics.push_back(logic);
+        drawn.push_back(millisecondsOf([&] { runs.frames.renderFrame(); }));
+        whole.push_back(logic + drawn.back());
+        if (ZPGamePowers::getInstance().heroPowerMagnetEffect) ++magnetFrames;
+        mostItems = std::max(mostItems, itemsInPlay());
+        mostRootChildren =
+            std::max(mostRootChildren, std::size_t(game.runtime().stage().root()->numChildren()));
+        return whole.back();
+    });
+    if (!played) return;
+    const ScriptedPlayer& player = runs.player;
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
     const double wholeMedian = percentile(whole, 0.5);
@@ -194,33 +215,21 @@ BENCHMARK(gameRunFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMilli
 // the tree is walked once more and timed alone, so clips play a page further than in a real run;
 // `walk_share` is the walk's median over the frame's median.
 void gameFrameWalk(benchmark::State& state) {
-    constexpr int kFramesPerRound = 50;
-    RealGame game;
-    if (!game.ready()) {
-        state.SkipWithError("the game's content could not be put on stage");
-        return;
-    }
-    FrameRenderer frames(game.runtime().stage());
-    ScriptedPlayer player(game);
+    ScriptedRuns runs;
     std::vector<double> simulated, walks;
-    for (auto _ : state) {
-        double roundTotal = 0;
-        for (int i = 0; i < kFramesPerRound; ++i) {
-            if (!player.inPlay()) player.startRun(frames);
-            player.act();
-            simulated.push_back(millisecondsOf([&] { game.runtime().runFrames(1); }));
-            const auto root = game.runtime().stage().root();
-            walks.push_back(millisecondsOf([&] { root->advanceFrame(); }));
-            roundTotal += simulated.back();
-        }
-        state.SetIterationTime(roundTotal / kFramesPerRound / 1000);
-    }
+    const bool played = runs.playRounds(state, [&] {
+        simulated.push_back(millisecondsOf([&] { runs.game.runtime().runFrames(1); }));
+        const auto root = runs.game.runtime().stage().root();
+        walks.push_back(millisecondsOf([&] { root->advanceFrame(); }));
+        return simulated.back();
+    });
+    if (!played) return;
     const double frameMedian = percentile(simulated, 0.5);
     const double walkMedian = percentile(walks, 0.5);
     state.counters["frame_p50_us"] = frameMedian * 1000;
     state.counters["walk_p50_us"] = walkMedian * 1000;
     state.counters["walk_share"] = walkMedian / frameMedian;
-    state.counters["runs"] = player.runsStarted();
+    state.counters["runs"] = runs.player.runsStarted();
 }
 
 BENCHMARK(gameFrameWalk)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
