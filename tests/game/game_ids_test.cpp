@@ -16,6 +16,7 @@ const char* const IDS = R"(<?xml version="1.0" encoding="utf-8"?>
       CgkIzpcatEAIQAQ
   </string>
   <string name="app_id">shadowed</string>
+  <string name="achievement_first_flight"><![CDATA[Cgk<I>zpcat]]>EAIQAg</string>
   <group><string name="nested">not a child of the root</string></group>
   <integer name="count">3</integer>
 </resources>)";
@@ -28,8 +29,8 @@ TEST(GameIds, FindsTheFirstStringChildOfTheRootByName) {
     };
     for (const Case& c :
          {Case{"app_id", "123456789012"}, Case{"leaderboard_high_score", "CgkIzpcatEAIQAQ"},
-          Case{"nested", std::nullopt}, Case{"count", std::nullopt},
-          Case{"missing", std::nullopt}}) {
+          Case{"achievement_first_flight", "Cgk<I>zpcatEAIQAg"}, Case{"nested", std::nullopt},
+          Case{"count", std::nullopt}, Case{"missing", std::nullopt}}) {
         EXPECT_EQ(ZPGameIds::getIdByName(c.name), c.id) << c.name;
     }
 }
