@@ -6,6 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
 const path = require('node:path');
 const { launchChromium } = require('./browser/chromium.cjs');
 const { openPage } = require('./browser/page.cjs');
@@ -15,17 +16,8 @@ const probePage = process.env.ZP_GAME_IDS_PROBE_PAGE;
 const desktopProbe = process.env.ZP_DESKTOP_GAME_IDS;
 
 const documents = {
-  'the identifiers as a game ships them': `<?xml version="1.0" encoding="utf-8"?>
-<!-- Play Games identifiers -->
-<resources>
-  <string name="app_id">123456789012</string>
-  <string name="leaderboard_high_score">
-      CgkIzpcatEAIQAQ
-  </string>
-  <string name="app_id">shadowed</string>
-  <group><string name="nested">not a child of the root</string></group>
-  <integer name="count">3</integer>
-</resources>`,
+  'the identifiers as a game ships them':
+    fs.readFileSync(path.join(__dirname, '../game/fixtures/game-ids.xml'), 'utf8'),
   'entities, character references, CDATA and a comment in an identifier':
     '<resources><string name="a&amp;b">x&lt;&#65;&#x42;<![CDATA[<c>]]><!-- no -->d</string></resources>',
   'an element inside an identifier, white space inside and around it':
