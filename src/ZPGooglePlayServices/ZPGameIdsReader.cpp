@@ -51,8 +51,12 @@ void textOf(GMarkupParseContext*, const gchar* text, gsize length, gpointer user
 std::optional<Ids> readGameIds(const std::string& xml, std::string& problem) {
     IdsReader reader;
     GMarkupParser parser{startElement, endElement, textOf, nullptr, nullptr};
+    // A CDATA section is text of its element, not markup to pass over.
     GMarkupParseContext* context =
-        g_markup_parse_context_new(&parser, G_MARKUP_PREFIX_ERROR_POSITION, &reader, nullptr);
+        g_markup_parse_context_new(&parser,
+                                   static_cast<GMarkupParseFlags>(G_MARKUP_PREFIX_ERROR_POSITION |
+                                                                  G_MARKUP_TREAT_CDATA_AS_TEXT),
+                                   &reader, nullptr);
     GError* error = nullptr;
     const bool parsed = g_markup_parse_context_parse(context, xml.data(),
                                                      static_cast<gssize>(xml.size()), &error) &&

@@ -13,11 +13,18 @@ namespace {
 // CDATA (not its children's), trimmed of XML's white space, as on the desktop.
 // clang-format off
 EM_JS(char*, readGameIdsInPage, (const char* xml), {
-    const doc = new DOMParser().parseFromString(UTF8ToString(xml), "application/xml");
-    const failure = doc.getElementsByTagName("parsererror")[0];
+    const parse = (text) => new DOMParser().parseFromString(text, "application/xml");
+    // The parser marks a failure with a "parsererror" element in a namespace of the browser's
+    // own, learnt here from a document that cannot parse: an element of that name in the
+    // identifiers is no failure.
+    const failureNamespace = parse("<").getElementsByTagName("parsererror")[0].namespaceURI;
+    const doc = parse(UTF8ToString(xml));
+    const failure = doc.getElementsByTagNameNS(failureNamespace, "parsererror")[0];
     let answer;
     if (failure) {
-        answer = { problem: failure.textContent };
+        // Chromium wraps the parser's message in a notice meant for a page shown as XML.
+        const message = failure.getElementsByTagName("div")[0] || failure;
+        answer = { problem: message.textContent.trim() };
     } else {
         const ids = [];
         for (const child of doc.documentElement.children) {
@@ -28,7 +35,9 @@ EM_JS(char*, readGameIdsInPage, (const char* xml), {
                     text += node.data;
                 }
             }
-            const isSpace = (c) => " \t\n\r\v\f".includes(c);
+            // Tab, line feed, vertical tab, form feed, carriage return and space, by their codes:
+            // emcc passes this text on in JSON, which has no escape for the vertical tab.
+            const isSpace = (c) => [9, 10, 11, 12, 13, 32].includes(c.charCodeAt(0));
             let first = 0;
             let last = text.length;
             while (first < last && isSpace(text[first])) first++;

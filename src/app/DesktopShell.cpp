@@ -67,9 +67,13 @@ int DesktopShell::run() {
     return shotOk ? 0 : 1;
 }
 
-bool DesktopShell::turn() {
+void DesktopShell::handlePendingEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+}
+
+bool DesktopShell::turn() {
+    handlePendingEvents();
     if (!runtime_.pumpRealtime()) return false;
     present();
     // The start-up benchmark times the program up to this line.

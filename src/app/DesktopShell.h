@@ -43,6 +43,8 @@ public:
     // One turn of the loop: the pending events, then whatever is due by the clock; true when a
     // frame was drawn. The page's loop calls it once per animation frame.
     bool turn();
+    // The events SDL holds, handled now rather than at the next turn.
+    void handlePendingEvents();
 
 private:
     void handle(const SDL_Event& event);

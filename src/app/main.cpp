@@ -5,6 +5,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/ContentStart.h"
 #include "app/DesktopControls.h"
@@ -17,6 +18,7 @@
 #include "app/ProgramVersion.h"
 #include "app/RunStateReport.h"
 #include "app/SessionRecorder.h"
+#include "app/StartSeed.h"
 #include "app/TestStage.h"
 #include "app/native/NativePlatforms.h"
 #include "game/GameSession.h"
@@ -122,8 +124,7 @@ int main(int argc, char** argv) {
     ro.stepsInRealTime = !options->headless && !options->recordFile.empty();
     ro.silentSound = options->headless;
     ro.dataDir = options->dataDir;
-    ro.seed = options->seedGiven ? options->seed : SDL_GetPerformanceCounter();
-    platform::log("Seed: " + std::to_string(ro.seed));
+    ro.seed = startSeed(options->seedGiven ? std::optional(options->seed) : std::nullopt);
     ro.manufacturer = manufacturerFor(options->platform);
 
     platform::ContentLoader loader(contentSearchPath(*options));

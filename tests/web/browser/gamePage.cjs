@@ -46,11 +46,16 @@ async function gameStarted(page, from = 0) {
   await waitForLog(page, /Window: first frame shown/, { from });
 }
 
+// The seed the page is opened with, as the desktop's shots are taken with it: the same address
+// plays the same way every time.
+const pageSeed = 1;
+
 // Opens the page in a new tab and waits until the game has shown its home page; the page's
-// firstFrameAt is about when it did (Date.now(), to the 50 ms the log is polled at).
-async function openGamePage(browser, origin, viewport = stage) {
+// firstFrameAt is about when it did (Date.now(), to the 50 ms the log is polled at). `query`
+// is the address's search part.
+async function openGamePage(browser, origin, viewport = stage, query = `?seed=${pageSeed}`) {
   const page = await openPage(browser.devtools, viewport);
-  await page.goto(`${origin}/`);
+  await page.goto(`${origin}/${query}`);
   await gameStarted(page);
   page.firstFrameAt = Date.now();
   return page;
@@ -71,7 +76,7 @@ async function savedStores(page) {
 
 // The desktop's headless pictures of the stage at `count` frames in a row from frame `first`
 // of a fresh start.
-function desktopShots(first, count, seed = 1) {
+function desktopShots(first, count, seed = pageSeed) {
   const { desktop } = gamePaths();
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'zpcat-desktop-shot-'));
   try {
@@ -90,5 +95,5 @@ function desktopShots(first, count, seed = 1) {
 }
 
 module.exports = {
-  gamePaths, stage, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
+  gamePaths, stage, pageSeed, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
 };
