@@ -2,7 +2,7 @@
 
 namespace platform {
 
-// A WAV file's download is ten times its Ogg Vorbis encoding's.
+// The WAV files are eight times the download of their Ogg Vorbis encodings.
 std::string shippedSoundFile(const std::string& named) {
     const std::string wav = ".wav";
     if (!named.ends_with(wav)) return named;
