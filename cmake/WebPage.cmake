@@ -6,7 +6,7 @@ set(ZP_WEB_HOST_BUILD "${CMAKE_SOURCE_DIR}/build/ci" CACHE PATH
 set(ZP_WEB_SETTINGS_FILE "" CACHE FILEPATH
     "Settings (JSON) the page reads at its start in place of those built in (none: built in)")
 # Without them the libraries and their tests still build, but not the page.
-foreach(made content/fonts content/sounds web-art/.complete)
+foreach(made content/fonts content/sounds web-sounds web-art/.complete)
   if(NOT EXISTS ${ZP_WEB_HOST_BUILD}/${made})
     message(WARNING "No ${made} in ${ZP_WEB_HOST_BUILD}, so no page: build the targets "
                     "zp_fonts zp_sounds zp_web_art there first (scripts/web.sh does), then "
@@ -29,6 +29,8 @@ target_compile_definitions(zpcat_web PRIVATE ZP_APP_VERSION="${PROJECT_VERSION}"
 set(ZP_WEB_PACKED
     "${CMAKE_SOURCE_DIR}/content@/content"
     "${ZP_WEB_HOST_BUILD}/content@/generated"
+    # The sounds as the host build encoded them, where the WAV files would be (those stay out).
+    "${ZP_WEB_HOST_BUILD}/web-sounds@/generated/sounds"
     "${ZP_WEB_HOST_BUILD}/web-art@/web-art")
 if(ZP_WEB_SETTINGS_FILE)
   list(APPEND ZP_WEB_PACKED "${ZP_WEB_SETTINGS_FILE}@/settings.json")
@@ -41,10 +43,13 @@ endforeach()
 target_link_options(zpcat_web PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html" ${ZP_WEB_PRELOADS}
   # Debian's emcc 3.1.6 fails calling the HTML minifier (a list in its command line).
-  -sMINIFY_HTML=0 "SHELL:--exclude-file *.complete" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
+  -sMINIFY_HTML=0 "SHELL:--exclude-file *.complete"
+  "SHELL:--exclude-file *.wav" -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728
   -sENVIRONMENT=web -lGL
   # SDL's audio calls Emscripten's autoResumeAudioContext and dynCall, which the link leaves out
   # unless asked (from a file: the names start with a dollar the shell would expand).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-functions.json)
+file(GLOB ZP_WEB_SOUND_FILES ${ZP_WEB_HOST_BUILD}/web-sounds/*.ogg)
 set_property(TARGET zpcat_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/shell.html
-                                                         ${ZP_WEB_HOST_BUILD}/web-art/.complete)
+                                                         ${ZP_WEB_HOST_BUILD}/web-art/.complete
+                                                         ${ZP_WEB_SOUND_FILES})

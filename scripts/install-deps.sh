@@ -13,7 +13,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libcairo2-dev librsvg2-dev
-          libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libfreetype-dev fonts-dejavu-core
+          libssl-dev libcurl4-openssl-dev nlohmann-json3-dev libvorbis-dev libstb-dev optipng
+          libfreetype-dev fonts-dejavu-core
           fonts-liberation2 fonts-eurofurence)
 for arg in "$@"; do
     case $arg in

@@ -25,7 +25,7 @@ mv "$settings.new" "$settings"
 web_started=$SECONDS
 scripts/web-deps.sh
 # The desktop build's tools make what the page packs: the sounds, the fonts, the art as PNG.
-cmake --build --preset ci --target zp_fonts zp_sounds zp_web_art
+cmake --build --preset ci --target zp_fonts zp_sounds zp_web_sounds zp_web_art
 cmake --preset web -DZP_WEB_SETTINGS_FILE="$settings" >/dev/null
 cmake --build --preset web
 echo "web libraries and build: $((SECONDS - web_started)) s"

@@ -43,7 +43,7 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 # The desktop build's tools make what the page packs: the sounds, the fonts, the art as PNG.
 cmake --preset ci >/dev/null
-cmake --build --preset ci --target zp_fonts zp_sounds zp_web_art
+cmake --build --preset ci --target zp_fonts zp_sounds zp_web_sounds zp_web_art
 
 # The development settings, pointed at this backend. The keys travel in the clear only to this
 # machine, so the backend's address stays the loopback (the game refuses http to anywhere else).

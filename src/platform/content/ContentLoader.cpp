@@ -10,6 +10,7 @@
 #include "platform/content/SvgRegistration.h"
 #include "platform/display/TextField.h"
 #include "platform/graphics/SvgArt.h"
+#include "platform/sound/ShippedSoundFile.h"
 
 namespace platform {
 
@@ -223,9 +224,10 @@ void ContentLoader::loadSounds(SoundLibrary& sounds, ContentReport& report) cons
             report.add(file, name, "is not a sound file name");
             continue;
         }
-        auto path = searchPath_.find(entry.get<std::string>());
+        const std::string shipped = shippedSoundFile(entry.get<std::string>());
+        auto path = searchPath_.find(shipped);
         if (!path) {
-            report.add(file, name, entry.get<std::string>() + " not found in any content folder");
+            report.add(file, name, shipped + " not found in any content folder");
             continue;
         }
         if (!sounds.load(name, path->string())) {

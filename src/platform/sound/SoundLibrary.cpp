@@ -1,12 +1,14 @@
 #include "platform/sound/SoundLibrary.h"
 
+#include "platform/sound/VorbisDecoder.h"
 #include "platform/sound/WavDecoder.h"
 
 namespace platform {
 
 bool SoundLibrary::load(const std::string& name, const std::string& path) {
     std::string error;
-    std::optional<SoundBuffer> buffer = decodeWavFile(path, error);
+    std::optional<SoundBuffer> buffer =
+        path.ends_with(".ogg") ? decodeVorbisFile(path, error) : decodeWavFile(path, error);
     if (!buffer) {
         lastError_ = "sound '" + name + "' from " + path + ": " + error;
         return false;

@@ -8,7 +8,7 @@
 
 namespace platform {
 
-// The game's sounds by name, decoded once up front. WAV only: no Ogg decoder is available.
+// The game's sounds by name, decoded once up front: Ogg Vorbis files (named .ogg) and WAV.
 class SoundLibrary {
 public:
     // Decodes the file at `path` under `name`, replacing an earlier sound of that name.
