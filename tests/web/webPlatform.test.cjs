@@ -196,6 +196,30 @@ test('the store survives a reload of the page', async () => {
   assert.deepStrictEqual(second.errors, []);
 });
 
+// IndexedDB is written only the files whose time stamp changed since the last write, and the
+// stamps count milliseconds: a save in the same millisecond as the one before, once that one
+// has gone to IndexedDB, must still reach it.
+test('a second save within one millisecond reaches IndexedDB', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const first = await loadProbe();
+  const realNow = Date.now;
+  const frozen = realNow();
+  Date.now = () => frozen;
+  try {
+    for (const value of ['on', 'off']) {
+      assert.strictEqual(first.probe.ccall('probeStoreSet', 'number',
+                                           ['string', 'string', 'string'],
+                                           ['settings', 'sound', value]), 1);
+      await persisted(first.probe);
+    }
+  } finally {
+    Date.now = realNow;
+  }
+  const second = await loadProbe();
+  assert.strictEqual(second.probe.ccall('probeStoreGet', 'string', ['string', 'string'],
+                                        ['settings', 'sound']), 'off');
+});
+
 test('a save IndexedDB refuses is reported by the next poll', async () => {
   globalThis.indexedDB = new IDBFactory();
   const page = await loadProbe();

@@ -26,7 +26,15 @@ Module['zpStoreFolder'] = '/zpcat-data';
     });
   }
 
-  Module['zpPersistStoreFolder'] = persist;
+  // IDBFS writes to IndexedDB only the files whose time stamp differs from the one it holds for
+  // them, and the stamps count milliseconds: a file saved again within the millisecond of a
+  // save already written would keep the older contents there. So each save of a file moves its
+  // stamp past the one it had (stampBefore, -Infinity for a new file), then the folder goes.
+  Module['zpPersistStoreFile'] = function (path, stampBefore) {
+    var stamp = FS.stat(path).mtime.getTime();
+    if (stamp <= stampBefore) FS.utime(path, stampBefore + 1, stampBefore + 1);
+    persist();
+  };
   // True when every save so far has reached IndexedDB (or failed).
   Module['zpStoreFolderIdle'] = function () {
     return !syncing && !again;
