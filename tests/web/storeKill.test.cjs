@@ -73,7 +73,8 @@ test('a page killed while it saves as fast as it can keeps whole stores', async 
         const b = files['/zpcat-data/counter-b.json'];
         assert.ok(a && b, `after kill ${round} both stores are there: ${Object.keys(files)}`);
         // Both are saved in one turn, so one write to IndexedDB takes both or neither.
-        assert.strictEqual(a.n, b.n, `after kill ${round} the two stores hold one save`);
+        assert.strictEqual(a.n, b.n, `after kill ${round} the two stores hold one save; at ` +
+                           `the last look before it: ${JSON.stringify({ ...known, log: [] })}`);
         assert.strictEqual(b.pad.length, padBytes);
         assert.deepStrictEqual(loaded, { a: a.n, b: b.n, pad: padBytes }, 'the page loaded them');
         assert.ok(value >= known.persisted,

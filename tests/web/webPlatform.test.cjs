@@ -220,6 +220,32 @@ test('a second save within one millisecond reaches IndexedDB', async () => {
                                         ['settings', 'sound']), 'off');
 });
 
+// A write to IndexedDB starts on a save and ends a few turns later: if the page dies before the
+// next write, what IndexedDB holds must still be the stores as they were at one moment. Here
+// a save starts a write, two stores are saved in the same turn, and no later write happens.
+test('stores saved in one turn reach IndexedDB together', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const first = await loadProbe();
+  const { FS } = first.probe;
+  const syncfs = FS.syncfs;
+  let writes = 0;
+  FS.syncfs = (populate, done) => {
+    if (writes++ === 0) return syncfs.call(FS, populate, done);
+    return setTimeout(() => done(new Error('the page has gone')));
+  };
+  const set = (name, value) => assert.strictEqual(first.probe.ccall(
+    'probeStoreSet', 'number', ['string', 'string', 'string'], [name, 'n', value]), 1);
+  set('counter-b', '0');
+  set('counter-a', '1');
+  set('counter-b', '1');
+  await persisted(first.probe);
+
+  const second = await loadProbe();
+  const get = (name) => second.probe.ccall('probeStoreGet', 'string', ['string', 'string'],
+                                           [name, 'n']);
+  assert.deepStrictEqual([get('counter-a'), get('counter-b')], ['1', '1']);
+});
+
 test('a save IndexedDB refuses is reported by the next poll', async () => {
   globalThis.indexedDB = new IDBFactory();
   const page = await loadProbe();
