@@ -1,8 +1,9 @@
 // The browser killed outright in the middle of saves, as a phone kills a tab it reclaims, then
 // started again on the same profile: every store IndexedDB holds is whole, holds values that
 // were saved and none older than what had reached IndexedDB, and the page starts with them as
-// usual. First the store's web half saving as fast as a page can (many kills, each inside a
-// write to IndexedDB), then the game's page firing shot after shot (each shot saves a store).
+// usual, and the stores IndexedDB holds are as they were together at one moment. First the
+// store's web half saving two stores turn after turn (many kills, among writes to IndexedDB and
+// between them), then the game's page firing shot after shot (each shot saves a store).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -42,7 +43,7 @@ function withProfile(t) {
   return profile;
 }
 
-test('a page killed while it saves as fast as it can keeps whole stores', async (t) => {
+test('a page killed while it saves turn after turn keeps its stores whole and together', async (t) => {
   const probeFile = process.env.ZP_WEB_STORE_PROBE;
   assert.ok(probeFile, 'ZP_WEB_STORE_PROBE names the probe built for the browser (ctest sets it)');
   const html = fs.readFileSync(path.join(__dirname, 'fixtures', 'store-saves.html'));
@@ -72,9 +73,12 @@ test('a page killed while it saves as fast as it can keeps whole stores', async 
         const a = files['/zpcat-data/counter-a.json'];
         const b = files['/zpcat-data/counter-b.json'];
         assert.ok(a && b, `after kill ${round} both stores are there: ${Object.keys(files)}`);
-        // Both are saved in one turn, so one write to IndexedDB takes both or neither.
-        assert.strictEqual(a.n, b.n, `after kill ${round} the two stores hold one save; at ` +
-                           `the last look before it: ${JSON.stringify({ ...known, log: [] })}`);
+        // What IndexedDB holds is the folder at one moment: the second store as the turn of
+        // the first store's value left it.
+        const together = String(Number(a.n) - (Number(a.n) % 2));
+        assert.strictEqual(b.n, together, `after kill ${round} the stores hold ${a.n} and ` +
+                           `${b.n}; at the last look before it: ` +
+                           `${JSON.stringify({ ...known, log: [] })}`);
         assert.strictEqual(b.pad.length, padBytes);
         assert.deepStrictEqual(loaded, { a: a.n, b: b.n, pad: padBytes }, 'the page loaded them');
         assert.ok(value >= known.persisted,
@@ -95,7 +99,8 @@ test('a page killed while it saves as fast as it can keeps whole stores', async 
         const { issued } = await page.evaluate('saves');
         const last = await storedFiles(page);
         assert.strictEqual(last['/zpcat-data/counter-a.json'].n, String(issued));
-        assert.strictEqual(last['/zpcat-data/counter-b.json'].n, String(issued));
+        assert.strictEqual(last['/zpcat-data/counter-b.json'].n,
+                           String(issued - (issued % 2)));
         await browser.close();
         break;
       }
