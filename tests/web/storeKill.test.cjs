@@ -43,7 +43,8 @@ function withProfile(t) {
   return profile;
 }
 
-test('a page killed while it saves turn after turn keeps its stores whole and together', async (t) => {
+test('a page killed while it saves turn after turn keeps its stores whole and together',
+     async (t) => {
   const probeFile = process.env.ZP_WEB_STORE_PROBE;
   assert.ok(probeFile, 'ZP_WEB_STORE_PROBE names the probe built for the browser (ctest sets it)');
   const html = fs.readFileSync(path.join(__dirname, 'fixtures', 'store-saves.html'));
