@@ -196,6 +196,56 @@ test('the store survives a reload of the page', async () => {
   assert.deepStrictEqual(second.errors, []);
 });
 
+// IndexedDB is written only the files whose time stamp changed since the last write, and the
+// stamps count milliseconds: a save in the same millisecond as the one before, once that one
+// has gone to IndexedDB, must still reach it.
+test('a second save within one millisecond reaches IndexedDB', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const first = await loadProbe();
+  const realNow = Date.now;
+  const frozen = realNow();
+  Date.now = () => frozen;
+  try {
+    for (const value of ['on', 'off']) {
+      assert.strictEqual(first.probe.ccall('probeStoreSet', 'number',
+                                           ['string', 'string', 'string'],
+                                           ['settings', 'sound', value]), 1);
+      await persisted(first.probe);
+    }
+  } finally {
+    Date.now = realNow;
+  }
+  const second = await loadProbe();
+  assert.strictEqual(second.probe.ccall('probeStoreGet', 'string', ['string', 'string'],
+                                        ['settings', 'sound']), 'off');
+});
+
+// A write to IndexedDB starts on a save and ends a few turns later: if the page dies before the
+// next write, what IndexedDB holds must still be the stores as they were at one moment. Here
+// a save starts a write, two stores are saved in the same turn, and no later write happens.
+test('stores saved in one turn reach IndexedDB together', async () => {
+  globalThis.indexedDB = new IDBFactory();
+  const first = await loadProbe();
+  const { FS } = first.probe;
+  const syncfs = FS.syncfs;
+  let writes = 0;
+  FS.syncfs = (populate, done) => {
+    if (writes++ === 0) return syncfs.call(FS, populate, done);
+    return setTimeout(() => done(new Error('the page has gone')));
+  };
+  const set = (name, value) => assert.strictEqual(first.probe.ccall(
+    'probeStoreSet', 'number', ['string', 'string', 'string'], [name, 'n', value]), 1);
+  set('counter-b', '0');
+  set('counter-a', '1');
+  set('counter-b', '1');
+  await persisted(first.probe);
+
+  const second = await loadProbe();
+  const get = (name) => second.probe.ccall('probeStoreGet', 'string', ['string', 'string'],
+                                           [name, 'n']);
+  assert.deepStrictEqual([get('counter-a'), get('counter-b')], ['1', '1']);
+});
+
 test('a save IndexedDB refuses is reported by the next poll', async () => {
   globalThis.indexedDB = new IDBFactory();
   const page = await loadProbe();

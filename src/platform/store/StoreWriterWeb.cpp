@@ -16,7 +16,18 @@
 namespace {
 
 // NOLINTBEGIN: Emscripten's macro defines a JavaScript function body.
-EM_JS(void, persistStoreFolder, (), { Module['zpPersistStoreFolder'](); });
+// The file's time stamp in milliseconds, -Infinity when there is no file (stat() in C++ has
+// only whole seconds here).
+EM_JS(double, storeFileStamp, (const char* file), {
+    try {
+        return FS.stat(UTF8ToString(file)).mtime.getTime();
+    } catch (e) {
+        return -Infinity;
+    }
+});
+
+EM_JS(void, persistStoreFile, (const char* file, double stampBefore),
+      { Module['zpPersistStoreFile'](UTF8ToString(file), stampBefore); });
 
 // The failures of the IndexedDB writes since the last call, one line each, as malloc'ed text
 // (null when there were none).
@@ -36,12 +47,13 @@ StoreWriter::StoreWriter() = default;
 StoreWriter::~StoreWriter() = default;
 
 void StoreWriter::submit(const std::filesystem::path& file, std::string contents) {
+    const double stampBefore = storeFileStamp(file.c_str());
     std::string error;
     if (!replaceFileAtomically(file, contents, error)) {
         failures_.push_back("store: " + error);
         return;
     }
-    persistStoreFolder();
+    persistStoreFile(file.c_str(), stampBefore);
 }
 
 void StoreWriter::waitIdle() {}

@@ -76,9 +76,16 @@ const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run'
                '--no-default-browser-check', '--remote-debugging-port=0', '--hide-scrollbars',
                '--mute-audio', '--disable-crash-reporter'];
 
-// Starts the browser and connects to it. close() ends it and removes its profile.
-async function launchChromium() {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zpcat-chromium-'));
+// Starts the browser and connects to it. close() ends it and removes its profile; kill() ends
+// it at once, as a phone ends a tab it reclaims. A `profile` folder given is used (created if
+// need be) and kept, so that another launch opens what this one left.
+async function launchChromium({ profile: kept } = {}) {
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'zpcat-chromium-'));
+  if (kept) {
+    fs.mkdirSync(profile, { recursive: true });
+    // A browser that was killed leaves its port behind, which this one would be taken for.
+    fs.rmSync(path.join(profile, 'DevToolsActivePort'), { force: true });
+  }
   const args = [...flags, `--user-data-dir=${profile}`];
   // The sandbox needs an unprivileged user; root runs without it.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
@@ -102,6 +109,10 @@ async function launchChromium() {
       // the group has gone already
     }
   };
+  const removeProfile = () => {
+    if (kept) return;
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
   // It names its port and path in the profile once it listens.
   const endpoint = await (async () => {
     const end = Date.now() + 30000;
@@ -112,7 +123,7 @@ async function launchChromium() {
       if (exitCode !== null || Date.now() > end) {
         signalGroup('SIGKILL');
         const said = fs.readFileSync(log, 'utf8').slice(-2000);
-        fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+        removeProfile();
         throw new Error(`chromium did not start (exit code ${exitCode}):\n${said}`);
       }
       await new Promise((resolve) => setTimeout(resolve, 20));
@@ -133,7 +144,23 @@ async function launchChromium() {
       await exited;
       clearTimeout(timer);
       // Helper processes may still be writing into the profile for a moment after it exits.
-      fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+      removeProfile();
+    },
+    // SIGKILL to the browser and every helper, nothing flushed or closed; answers once none of
+    // them is left to write into the profile.
+    async kill() {
+      signalGroup('SIGKILL');
+      await exited;
+      socket.terminate();
+      // A helper nobody reaps lingers as a zombie, which writes nothing: a few seconds do.
+      for (const end = Date.now() + 5000; Date.now() < end;) {
+        try {
+          process.kill(-child.pid, 0);
+        } catch {
+          return;  // the group is gone
+        }
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
     },
   };
 }

@@ -129,12 +129,14 @@ class Page {
         };
         const out = {};
         for (const store of db.objectStoreNames) {
+          // One transaction for both, so that keys and values match while the page writes.
+          const objects = db.transaction(store).objectStore(store);
           const read = (what) => new Promise((done, fail) => {
-            const r = db.transaction(store).objectStore(store)[what]();
+            const r = objects[what]();
             r.onsuccess = () => done(r.result);
             r.onerror = () => fail(r.error);
           });
-          const [keys, values] = [await read('getAllKeys'), await read('getAll')];
+          const [keys, values] = await Promise.all([read('getAllKeys'), read('getAll')]);
           out[store] = keys.map((key, i) => [String(key), plain(values[i])]);
         }
         db.close();
