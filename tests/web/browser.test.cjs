@@ -78,12 +78,25 @@ test('a screenshot matches the stage picture, letterboxed in any window', async 
     await page.close();
     const same = compareWithStage(shot, stagePicture, page.viewport);
     const moved = compareWithStage(shot, altered({ dx: 6 }), page.viewport);
-    const patched = compareWithStage(shot, altered({ patch: { x: 500, y: 300, w: 40, h: 40 } }),
-                                     page.viewport);
+    const patched = altered({ patch: { x: 500, y: 300, w: 40, h: 40 } });
+    const patchedSeen = compareWithStage(shot, patched, page.viewport);
     assert.ok(moved.mean > 10 * same.mean && moved.max > 100,
               `moved: mean ${moved.mean}, max ${moved.max}; unmoved: mean ${same.mean}`);
     // A small patch moves the mean little; the largest difference shows it.
-    assert.ok(patched.max > 150 && same.max < 50, `patched: max ${patched.max}, not ${same.max}`);
+    assert.ok(patchedSeen.max > 150 && same.max < 50,
+              `patched: max ${patchedSeen.max}, not ${same.max}`);
+    // Against several pictures each pixel is held to the one nearest it: two pictures patched
+    // in different places match the shot between them, and a patch they share still shows.
+    const elsewhere = altered({ patch: { x: 200, y: 100, w: 40, h: 40 } });
+    const between = compareWithStage(shot, [patched, elsewhere], page.viewport);
+    const shared = compareWithStage(shot, [patched, patched], page.viewport);
+    assert.ok(between.max < 50 && shared.max > 150,
+              `two patches: max ${between.max}; one patch twice: max ${shared.max}`);
+    // A pixel's neighbours count for an edge a pixel off, not for a picture moved further.
+    const nudged = compareWithStage(shot, altered({ dx: 1 }), page.viewport, { reach: 1 });
+    const movedNear = compareWithStage(shot, altered({ dx: 6 }), page.viewport, { reach: 1 });
+    assert.ok(nudged.max < 64 && movedNear.max > 100,
+              `nudged: max ${nudged.max}; moved: max ${movedNear.max}`);
   });
 });
 

@@ -32,44 +32,83 @@ function sample(picture, x, y, channel) {
   return top * (1 - fy) + bottom * fy;
 }
 
-// Compares a screenshot (decoded PNG of the window at device pixels) with the stage's picture.
-// Returns the mean and largest difference of a colour channel (0 to 255) inside the stage's
-// box, and the brightest channel in the bars around it (0 when they are black).
-function compareWithStage(screenshot, stagePicture, viewport) {
+// The largest difference of a colour channel (0 to 255) between the screenshot's pixel (x, y)
+// of the stage's box and the picture there, the picture shifted by (dx, dy) of the box's pixels.
+function pixelDifference(screenshot, picture, area, x, y, dx = 0, dy = 0) {
+  const sx = picture.width / area.width;
+  const sy = picture.height / area.height;
+  const at = ((y + area.top) * screenshot.width + x + area.left) * 4;
+  let largest = 0;
+  for (let c = 0; c < 3; c++) {
+    const wanted = sample(picture, (x + dx + 0.5) * sx - 0.5, (y + dy + 0.5) * sy - 0.5, c);
+    largest = Math.max(largest, Math.abs(screenshot.data[at + c] - wanted));
+  }
+  return largest;
+}
+
+// Pixels that differ by this much or more from every picture in place are looked for nearby.
+const farOff = 32;
+
+// Compares a screenshot (decoded PNG of the window at device pixels) with the stage's picture,
+// or with the nearest of several: each pixel is held to the picture it differs least from, so
+// parts of the stage that animate on clocks of their own may each match another of a run of
+// frames, while what differs from all of them still shows. Returns, over the stage's box, the
+// mean and the largest of a pixel's largest channel difference (0 to 255); with a `reach`, a
+// pixel far off in place may match a picture up to that many pixels away (an edge drawn a
+// fraction of a frame from where any of them has it), which counts for the largest only. And
+// the brightest channel in the bars around the box (0 when they are black).
+function compareWithStage(screenshot, stagePictures, viewport, { reach = 0 } = {}) {
+  const pictures = Array.isArray(stagePictures) ? stagePictures : [stagePictures];
   const density = viewport.deviceScaleFactor || 1;
-  const box = letterbox(stagePicture, viewport);
-  const left = Math.round(box.left * density);
-  const top = Math.round(box.top * density);
-  const width = Math.round(box.width * density);
-  const height = Math.round(box.height * density);
+  const box = letterbox(pictures[0], viewport);
+  const area = {
+    left: Math.round(box.left * density),
+    top: Math.round(box.top * density),
+    width: Math.round(box.width * density),
+    height: Math.round(box.height * density),
+  };
   if (screenshot.width !== Math.round(viewport.width * density) ||
       screenshot.height !== Math.round(viewport.height * density)) {
     throw new Error(`the screenshot is ${screenshot.width}x${screenshot.height}, not the window`);
   }
-  const sx = stagePicture.width / width;
-  const sy = stagePicture.height / height;
-  let sum = 0;
-  let max = 0;
-  let bars = 0;
-  for (let y = 0; y < screenshot.height; y++) {
-    for (let x = 0; x < screenshot.width; x++) {
-      const at = (y * screenshot.width + x) * 4;
-      const inside = x >= left && x < left + width && y >= top && y < top + height;
-      for (let c = 0; c < 3; c++) {
-        const shown = screenshot.data[at + c];
-        if (!inside) {
-          bars = Math.max(bars, shown);
-          continue;
-        }
-        const wanted = sample(stagePicture, (x - left + 0.5) * sx - 0.5,
-                              (y - top + 0.5) * sy - 0.5, c);
-        const difference = Math.abs(shown - wanted);
-        sum += difference;
-        max = Math.max(max, difference);
+  const { width, height } = area;
+  const nearest = new Float64Array(width * height).fill(Infinity);
+  for (const picture of pictures) {
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) {
+        const i = y * width + x;
+        nearest[i] = Math.min(nearest[i], pixelDifference(screenshot, picture, area, x, y));
       }
     }
   }
-  return { mean: sum / (width * height * 3), max: Math.round(max), bars, box };
+  let sum = 0;
+  let max = 0;
+  for (let i = 0; i < nearest.length; i++) {
+    sum += nearest[i];
+    let difference = nearest[i];
+    for (let p = 0; p < pictures.length && difference >= farOff && reach > 0; p++) {
+      const x = i % width;
+      const y = (i - x) / width;
+      for (let dy = -reach; dy <= reach; dy++) {
+        for (let dx = -reach; dx <= reach; dx++) {
+          difference = Math.min(difference,
+                                pixelDifference(screenshot, pictures[p], area, x, y, dx, dy));
+        }
+      }
+    }
+    max = Math.max(max, difference);
+  }
+  let bars = 0;
+  for (let y = 0; y < screenshot.height; y++) {
+    for (let x = 0; x < screenshot.width; x++) {
+      const inside = x >= area.left && x < area.left + width && y >= area.top &&
+                     y < area.top + height;
+      if (inside) continue;
+      const at = (y * screenshot.width + x) * 4;
+      bars = Math.max(bars, screenshot.data[at], screenshot.data[at + 1], screenshot.data[at + 2]);
+    }
+  }
+  return { mean: sum / (width * height), max: Math.round(max), bars, box };
 }
 
 module.exports = { letterbox, compareWithStage };
