@@ -3,28 +3,17 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchChromium } = require('./browser/chromium.cjs');
-const { serveFolder } = require('./browser/staticServer.cjs');
-const { gamePaths, waitForLog, openGamePage } = require('./browser/gamePage.cjs');
+const { servedGame, waitForLog, openGamePage } = require('./browser/gamePage.cjs');
 
 // The page reads the settings it was built with; the variable says a backend is running for it.
 if (!process.env.ZPCAT_TEST_SETTINGS) {
   throw new Error('ZPCAT_TEST_SETTINGS names the backend settings (scripts/test.sh sets it)');
 }
 
-let browser;
-let site;
-test.before(async () => {
-  browser = await launchChromium();
-  site = await serveFolder(gamePaths().page);
-});
-test.after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const served = servedGame(test);
 
 test('the installation syncs with the backend, and is up to date after a reload', async () => {
-  const page = await openGamePage(browser, site.origin);
+  const page = await openGamePage(served.browser, served.site.origin);
   await waitForLog(page, /Installation syncronized with success!/);
   // The synced installation is in IndexedDB only once the store's folder has been written back.
   await page.waitFor('Module.zpStoreFolderIdle()');

@@ -5,11 +5,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchChromium } = require('./browser/chromium.cjs');
 const { compareWithStage } = require('./browser/imageCompare.cjs');
-const { serveFolder, downloadSize } = require('./browser/staticServer.cjs');
+const { downloadSize } = require('./browser/staticServer.cjs');
 const {
-  gamePaths, stage, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
+  servedGame, stage, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
 } = require('./browser/gamePage.cjs');
 
 // The home page's intro has ended by this frame; the cat's hover and the gift's glow go on in
@@ -22,17 +21,9 @@ const timingFrames = 40;
 const playButton = { x: 719, y: 324.5 };
 const fireFinger = { x: 955, y: 600 };
 
-let browser;
-let site;
 let page;
-test.before(async () => {
-  browser = await launchChromium();
-  site = await serveFolder(gamePaths().page);
+const served = servedGame(test, async ({ browser, site }) => {
   page = await openGamePage(browser, site.origin);
-});
-test.after(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -68,7 +59,7 @@ test('the home page draws as the desktop draws the same frame', async (t) => {
 });
 
 test('a tap on Play starts a run, and a second finger fires while one holds', async (t) => {
-  const sizes = downloadSize(site);
+  const sizes = downloadSize(served.site);
   t.diagnostic(`download: ${sizes.files} files, ${(sizes.bytes / 1e6).toFixed(2)} MB, ` +
                `${(sizes.gzipBytes / 1e6).toFixed(2)} MB gzipped`);
   const from = page.console.length;

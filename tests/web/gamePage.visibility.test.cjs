@@ -6,10 +6,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { launchChromium } = require('./browser/chromium.cjs');
-const { serveFolder } = require('./browser/staticServer.cjs');
 const {
-  gamePaths, stage, waitForLog, gameStarted, openGamePage,
+  servedGame, stage, waitForLog, gameStarted, openGamePage,
 } = require('./browser/gamePage.cjs');
 
 // The Play button, the pause menu's Resume and a point to hold the cat up by, in stage points.
@@ -17,16 +15,7 @@ const playButton = { x: 719, y: 324.5 };
 const resumeButton = { x: 570, y: 230 };
 const holdAt = { x: 300, y: 320 };
 
-let browser;
-let site;
-test.before(async () => {
-  browser = await launchChromium();
-  site = await serveFolder(gamePaths().page);
-});
-test.after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const served = servedGame(test);
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const gameOverSince = (page, from) => page.console.slice(from).some((line) => /GAME OVER/.test(line));
@@ -38,7 +27,7 @@ async function tap(page, point) {
 
 // The tab at `url`, as the browser lists it.
 async function tabOf(url) {
-  const { targetInfos } = await browser.devtools.send('Target.getTargets');
+  const { targetInfos } = await served.browser.devtools.send('Target.getTargets');
   const found = targetInfos.filter((t) => t.type === 'page' && t.url === url);
   assert.strictEqual(found.length, 1);
   return found[0].targetId;
@@ -47,7 +36,7 @@ async function tabOf(url) {
 for (const focusComesBack of [true, false]) {
   test(`a run is paused while the page is out of sight and plays on when resumed, ${
     focusComesBack ? 'the focus coming back' : 'with no focus event'}`, async () => {
-    const page = await openGamePage(browser, site.origin);
+    const page = await openGamePage(served.browser, served.site.origin);
     const game = await tabOf(await page.evaluate('location.href'));
     if (!focusComesBack) {
       // The window's focus events stop in a listener ahead of SDL's: the page loads again with
@@ -66,8 +55,8 @@ for (const focusComesBack of [true, false]) {
     await pause(4500);
     await page.fingerDown(1, page.stagePoint(stage, holdAt.x, holdAt.y));
 
-    const other = await browser.devtools.send('Target.createTarget', { url: 'about:blank' });
-    await browser.devtools.send('Target.activateTarget', { targetId: other.targetId });
+    const other = await served.browser.devtools.send('Target.createTarget', { url: 'about:blank' });
+    await served.browser.devtools.send('Target.activateTarget', { targetId: other.targetId });
     // Handled while the page is away, though a hidden page gets no animation frames.
     const hidden = await waitForLog(page, /^Page: hidden, the game is deactivated$/,
                                     { from, ms: 5000 });
@@ -75,7 +64,7 @@ for (const focusComesBack of [true, false]) {
     await pause(1000);
     assert.ok(!gameOverSince(page, from));
 
-    await browser.devtools.send('Target.activateTarget', { targetId: game });
+    await served.browser.devtools.send('Target.activateTarget', { targetId: game });
     await waitForLog(page, /^Page: visible, the game is activated$/, { from: hidden, ms: 5000 });
     const back = page.console.length;
     // Paused: the cat let go stays where it is.
@@ -86,7 +75,7 @@ for (const focusComesBack of [true, false]) {
     // Resumed, the game's frames run again and the cat, let go, falls.
     await tap(page, resumeButton);
     await waitForLog(page, /GAME OVER/, { from: back, ms: 15000 });
-    await browser.devtools.send('Target.closeTarget', { targetId: other.targetId });
+    await served.browser.devtools.send('Target.closeTarget', { targetId: other.targetId });
     await page.close();
   });
 }

@@ -7,7 +7,9 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { PNG } = require('pngjs');
+const { launchChromium } = require('./chromium.cjs');
 const { openPage } = require('./page.cjs');
+const { serveFolder } = require('./staticServer.cjs');
 
 // The folder of the page and the desktop program, as tests/web/CMakeLists.txt names them.
 function gamePaths() {
@@ -20,6 +22,24 @@ function gamePaths() {
 const stage = { width: 1136, height: 640 };
 // Where the page keeps its stores: IDBFS names the database after the folder it mounts.
 const storeDatabase = '/zpcat-data';
+
+// The browser and the game's page served on the loopback for the tests of one file (node's
+// `test`): started before them, then `andThen(served)` if given (node runs a file's before
+// hooks side by side, so what needs the browser goes here), and ended after them. `browser` and
+// `site` are there once the tests run.
+function servedGame(test, andThen = async () => {}) {
+  const served = {};
+  test.before(async () => {
+    served.browser = await launchChromium();
+    served.site = await serveFolder(gamePaths().page);
+    await andThen(served);
+  });
+  test.after(async () => {
+    await served.browser?.close();
+    await served.site?.close();
+  });
+  return served;
+}
 
 // Waits until a console line of the page matches `pattern` (at or after line `from`), and
 // answers its index.
@@ -95,5 +115,5 @@ function desktopShots(first, count, seed = pageSeed) {
 }
 
 module.exports = {
-  gamePaths, stage, pageSeed, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
+  servedGame, gamePaths, stage, pageSeed, waitForLog, gameStarted, openGamePage, savedStores, desktopShots,
 };
