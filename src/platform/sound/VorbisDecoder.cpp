@@ -1,11 +1,10 @@
 #include "platform/sound/VorbisDecoder.h"
 
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/content/ContentSearchPath.h"
 #include "platform/sound/MixConversion.h"
 #include "platform/sound/OggPages.h"
 #include "platform/sound/StbVorbis.h"
@@ -79,18 +78,13 @@ std::optional<SoundBuffer> decodeVorbis(std::span<const unsigned char> bytes, st
 }
 
 std::optional<SoundBuffer> decodeVorbisFile(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const std::optional<std::string> bytes = readWholeFile(path);
+    if (!bytes) {
         error = "cannot open";
         return std::nullopt;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
-                                           std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        error = "cannot read";
-        return std::nullopt;
-    }
-    return decodeVorbis(bytes, error);
+    return decodeVorbis({reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()},
+                        error);
 }
 
 }  // namespace platform
