@@ -9,8 +9,8 @@ set(ZP_WEB_SETTINGS_FILE "" CACHE FILEPATH
 foreach(made content/fonts content/sounds web-sounds web-art/.complete)
   if(NOT EXISTS ${ZP_WEB_HOST_BUILD}/${made})
     message(WARNING "No ${made} in ${ZP_WEB_HOST_BUILD}, so no page: build the targets "
-                    "zp_fonts zp_sounds zp_web_art there first (scripts/web.sh does), then "
-                    "configure again")
+                    "zp_fonts zp_sounds zp_web_sounds zp_web_art there first (scripts/web.sh "
+                    "does), then configure again")
     return()
   endif()
 endforeach()
